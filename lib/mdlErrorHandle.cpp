@@ -1,0 +1,36 @@
+#include "lib/mdlErrorHandle.h"
+
+#include "rt/App.h"
+#include "rt/Error.h"
+#include "rt/Text.h"
+
+namespace mdlErrorHandle {
+
+std::wstring GetErrorMessage(const std::wstring& sWhere, const std::wstring& sDescription) {
+  const rt::ErrorRecord& e = rt::ErrorState();
+  const std::wstring& description = sDescription.empty() ? e.Description : sDescription;
+  return L"Ошибка " + rt::ToText(e.Number) + L" " + sWhere + L":" + L"\r\n\r\n" + description +
+         L"\r\n";
+}
+
+void ShowErrorMessage(const std::wstring& sWhere) {
+  rt::MsgBox(GetErrorMessage(sWhere), MB_OK | MB_ICONSTOP);
+}
+
+void ReportError(const std::wstring& sWhere) { ShowErrorMessage(sWhere); }
+
+bool GetFileErrorText(std::wstring& sText) {
+  switch (rt::ErrorState().Number) {
+    case rt::err::FileNotFound: sText = L"Файл не найден."; return true;
+    case rt::err::DeviceIO: sText = L"Ошибка устройства ввода/вывода: возможно, поврежден носитель."; return true;
+    case rt::err::DiskFull: sText = L"Нет места для записи файла."; return true;
+    case rt::err::DeviceUnavailable: sText = L"Устройство недоступно."; return true;
+    case rt::err::PermissionDenied: sText = L"Нет доступа: файл занят другой программой или другим пользователем, либо отсутствуют права на запись."; return true;
+    case rt::err::DiskNotReady: sText = L"Устройство не готово."; return true;
+    case rt::err::PathFileAccess: sText = L"Нет доступа к файлу (каталогу), либо он доступен только для чтения."; return true;
+    case rt::err::PathNotFound: sText = L"Путь не найден."; return true;
+    default: return false;
+  }
+}
+
+}  // namespace mdlErrorHandle

@@ -1,0 +1,122 @@
+#include "rt/App.h"
+
+#include <utility>
+#include <vector>
+
+#include "rt/Error.h"
+#include "rt/Text.h"
+
+namespace rt {
+
+namespace {
+
+std::wstring ModuleFileName() {
+  char buf[MAX_PATH * 4];
+  DWORD n = ::GetModuleFileNameA(nullptr, buf, sizeof buf);
+  return FromAnsi(std::string_view(buf, n));
+}
+
+std::wstring& Title() {
+  static std::wstring title = L"TavBeforeInstall";
+  return title;
+}
+
+MessageBoxAnswerer& Answerer() {
+  static MessageBoxAnswerer answerer;
+  return answerer;
+}
+
+int32_t& ScreenPointer() {
+  static int32_t value = pointer::Default;
+  return value;
+}
+
+}  // namespace
+
+std::wstring AppPath() {
+  std::wstring path = ModuleFileName();
+  size_t slash = path.find_last_of(L'\\');
+  if (slash == std::wstring::npos) return {};
+  if (slash == 2 && path[1] == L':') return path.substr(0, 3);
+  return path.substr(0, slash);
+}
+
+std::wstring AppExeName() {
+  std::wstring path = ModuleFileName();
+  path = path.substr(path.find_last_of(L'\\') + 1);
+  size_t dot = path.find_last_of(L'.');
+  return dot == std::wstring::npos ? path : path.substr(0, dot);
+}
+
+std::wstring AppTitle() { return Title(); }
+void SetAppTitle(std::wstring title) { Title() = std::move(title); }
+
+AppVersion GetAppVersion() {
+  AppVersion v;
+  std::string name = ToAnsi(ModuleFileName());
+  DWORD handle = 0;
+  DWORD size = ::GetFileVersionInfoSizeA(name.c_str(), &handle);
+  if (size == 0) return v;
+  std::vector<char> block(size);
+  VS_FIXEDFILEINFO* info = nullptr;
+  UINT len = 0;
+  if (!::GetFileVersionInfoA(name.c_str(), 0, size, block.data()) ||
+      !::VerQueryValueA(block.data(), "\\", reinterpret_cast<void**>(&info), &len) || !info)
+    return v;
+  v.Major = HIWORD(info->dwFileVersionMS);
+  v.Minor = LOWORD(info->dwFileVersionMS);
+  v.Revision = LOWORD(info->dwFileVersionLS);
+  return v;
+}
+
+int MsgBox(const std::wstring& text, UINT style, const std::wstring& caption) {
+  MessageBoxRequest request{text, style, caption.empty() ? AppTitle() : caption,
+                            ::GetActiveWindow()};
+  if (Answerer()) return Answerer()(request);
+  int answer = ::MessageBoxA(request.Owner, ToAnsi(request.Text).c_str(),
+                             ToAnsi(request.Caption).c_str(), request.Style);
+  CaptureLastDllError();
+  return answer;
+}
+
+ScopedMessageBoxAnswerer::ScopedMessageBoxAnswerer(MessageBoxAnswerer answerer)
+    : previous_(std::exchange(Answerer(), std::move(answerer))) {}
+
+ScopedMessageBoxAnswerer::~ScopedMessageBoxAnswerer() { Answerer() = std::move(previous_); }
+
+void DoEvents() {
+  MSG msg;
+  while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    ::TranslateMessage(&msg);
+    ::DispatchMessageA(&msg);
+  }
+}
+
+HCURSOR ScreenCursor() {
+  switch (ScreenPointer()) {
+    case pointer::Default: return nullptr;
+    case 2: return ::LoadCursor(nullptr, IDC_CROSS);
+    case 3: return ::LoadCursor(nullptr, IDC_IBEAM);
+    case 5: return ::LoadCursor(nullptr, IDC_SIZEALL);
+    case 6: return ::LoadCursor(nullptr, IDC_SIZENESW);
+    case 7: return ::LoadCursor(nullptr, IDC_SIZENS);
+    case 8: return ::LoadCursor(nullptr, IDC_SIZENWSE);
+    case 9: return ::LoadCursor(nullptr, IDC_SIZEWE);
+    case 10: return ::LoadCursor(nullptr, IDC_UPARROW);
+    case pointer::Hourglass: return ::LoadCursor(nullptr, IDC_WAIT);
+    case 12: return ::LoadCursor(nullptr, IDC_NO);
+    case 13: return ::LoadCursor(nullptr, IDC_APPSTARTING);
+    case 14: return ::LoadCursor(nullptr, IDC_HELP);
+    default: return ::LoadCursor(nullptr, IDC_ARROW);
+  }
+}
+
+void SetScreenMousePointer(int32_t value) {
+  ScreenPointer() = value;
+  HCURSOR cursor = ScreenCursor();
+  ::SetCursor(cursor ? cursor : ::LoadCursor(nullptr, IDC_ARROW));
+}
+
+int32_t GetScreenMousePointer() { return ScreenPointer(); }
+
+}  // namespace rt

@@ -1,0 +1,71 @@
+// The running application: its folder, executable name, title and version,
+// the plain message box, pending window messages and the screen-wide mouse
+// pointer.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace rt {
+
+// The folder of the executable, without a trailing backslash (unless a root).
+std::wstring AppPath();
+// The executable's file name without folder and extension.
+std::wstring AppExeName();
+// The application's title; "TavBeforeInstall" unless set.
+std::wstring AppTitle();
+void SetAppTitle(std::wstring title);
+
+// The executable's own version resource (VS_FIXEDFILEINFO), 0 when missing.
+struct AppVersion {
+  int32_t Major = 0, Minor = 0, Revision = 0;
+};
+AppVersion GetAppVersion();
+
+// One request to the plain message box.
+struct MessageBoxRequest {
+  std::wstring Text;
+  UINT Style = MB_OK;   // button set + icon + default button, as MessageBoxA takes it
+  std::wstring Caption;  // already resolved: the title when none was given
+  HWND Owner = nullptr;
+};
+
+// The plain message box: MessageBoxA, modal, the application's title as the
+// caption when caption is empty. Returns the platform's answer (IDOK, ...).
+int MsgBox(const std::wstring& text, UINT style = MB_OK, const std::wstring& caption = {});
+
+// Tests replace the platform's box by an answerer for as long as the guard
+// lives; guards nest.
+using MessageBoxAnswerer = std::function<int(const MessageBoxRequest&)>;
+class ScopedMessageBoxAnswerer {
+ public:
+  explicit ScopedMessageBoxAnswerer(MessageBoxAnswerer answerer);
+  ~ScopedMessageBoxAnswerer();
+  ScopedMessageBoxAnswerer(const ScopedMessageBoxAnswerer&) = delete;
+  ScopedMessageBoxAnswerer& operator=(const ScopedMessageBoxAnswerer&) = delete;
+
+ private:
+  MessageBoxAnswerer previous_;
+};
+
+// Runs the window messages waiting for this thread, then returns.
+void DoEvents();
+
+// The application-wide mouse pointer: 0 default, 11 hourglass (others as the
+// forms know them). Setting it changes the cursor at once.
+namespace pointer {
+inline constexpr int32_t Default = 0;
+inline constexpr int32_t Arrow = 1;
+inline constexpr int32_t Hourglass = 11;
+inline constexpr int32_t Custom = 99;
+}  // namespace pointer
+void SetScreenMousePointer(int32_t value);
+int32_t GetScreenMousePointer();
+// The cursor that the screen-wide pointer stands for; nullptr for Default
+// (each window then shows its own).
+HCURSOR ScreenCursor();
+
+}  // namespace rt

@@ -1,0 +1,243 @@
+#include "rt/FileSystem.h"
+
+#include "rt/Error.h"
+#include "rt/Text.h"
+
+namespace rt {
+
+namespace {
+
+int32_t ToRuntimeAttributes(DWORD a) {
+  return static_cast<int32_t>(a & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
+                                   FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DIRECTORY |
+                                   FILE_ATTRIBUTE_ARCHIVE));
+}
+
+bool IsFolderSpec(std::wstring_view p) {
+  return !p.empty() && (p.back() == L'\\' || p.back() == L'/' || p.back() == L':');
+}
+
+}  // namespace
+
+bool ListDir(std::wstring_view pattern, int32_t attributes, std::vector<std::wstring>& names) {
+  names.clear();
+  if (pattern.empty()) return true;
+  std::wstring full(pattern);
+  if (IsFolderSpec(full)) full += L"*.*";
+  WIN32_FIND_DATAA fd;
+  unique_hfind find(::FindFirstFileA(ToAnsi(full).c_str(), &fd));
+  if (!find) {
+    DWORD code = ::GetLastError();
+    CaptureLastDllError(code);
+    if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ||
+        code == ERROR_NO_MORE_FILES)
+      return true;
+    return RecordWin32Error(FileOp::Access, code);
+  }
+  const int32_t special = attr::Hidden | attr::System | attr::Directory;
+  do {
+    int32_t a = ToRuntimeAttributes(fd.dwFileAttributes) & special;
+    if ((a & ~attributes) == 0) names.push_back(FromAnsiZ(fd.cFileName));
+  } while (::FindNextFileA(find.get(), &fd));
+  return true;
+}
+
+std::wstring CurDir() {
+  char buf[MAX_PATH * 4];
+  DWORD n = ::GetCurrentDirectoryA(sizeof buf, buf);
+  CaptureLastDllError();
+  if (n == 0 || n >= sizeof buf) return {};
+  return FromAnsi(std::string_view(buf, n));
+}
+
+bool ChDir(std::wstring_view path) {
+  if (Trim(path).empty()) {
+    RaiseError(err::PathNotFound);
+    return false;
+  }
+  std::string target = ToAnsi(path);
+  std::wstring before = CurDir();
+  if (!::SetCurrentDirectoryA(target.c_str())) return RecordWin32Error(FileOp::ChangeDir);
+  CaptureLastDllError(0);
+  std::wstring now = CurDir();
+  // The drive stays current: on another drive, remember the folder as that
+  // drive's current directory ("=X:") and go back to where we were.
+  if (before.size() >= 2 && now.size() >= 2 && before[1] == L':' && now[1] == L':' &&
+      UCase(before.substr(0, 1)) != UCase(now.substr(0, 1))) {
+    std::string var = "=" + ToAnsi(UCase(now.substr(0, 2)));
+    ::SetEnvironmentVariableA(var.c_str(), ToAnsi(now).c_str());
+    ::SetCurrentDirectoryA(ToAnsi(before).c_str());
+  }
+  return true;
+}
+
+bool ChDrive(std::wstring_view drive) {
+  if (drive.empty()) return true;
+  wchar_t letter = UCase(drive.substr(0, 1))[0];
+  if (letter < L'A' || letter > L'Z') {
+    RaiseError(err::DeviceUnavailable);
+    return false;
+  }
+  char spec[3] = {static_cast<char>(letter), ':', 0};
+  if (!::SetCurrentDirectoryA(spec)) {
+    CaptureLastDllError();
+    RaiseError(err::DeviceUnavailable);
+    return false;
+  }
+  return true;
+}
+
+bool GetAttr(std::wstring_view path, int32_t& attributes) {
+  DWORD a = ::GetFileAttributesA(ToAnsi(path).c_str());
+  if (a == INVALID_FILE_ATTRIBUTES) return RecordWin32Error(FileOp::Access);
+  attributes = ToRuntimeAttributes(a);
+  return true;
+}
+
+bool Kill(std::wstring_view path) {
+  if (!::DeleteFileA(ToAnsi(path).c_str())) return RecordWin32Error(FileOp::Remove);
+  return true;
+}
+
+bool CopyFileComplete(std::wstring_view source, std::wstring_view target) {
+  std::string src = ToAnsi(source), dst = ToAnsi(target);
+  // The temporary file lies in the target's own folder so that the final
+  // rename never crosses a volume.
+  std::string folder = dst.substr(0, dst.find_last_of("\\/:") + 1);
+  if (folder.empty()) folder = ".";
+  char temp[MAX_PATH];
+  if (!::GetTempFileNameA(folder.c_str(), "tav", 0, temp)) return RecordWin32Error(FileOp::Open);
+  if (!::CopyFileA(src.c_str(), temp, FALSE)) {
+    DWORD code = ::GetLastError();
+    ::DeleteFileA(temp);
+    return RecordWin32Error(FileOp::Open, code);
+  }
+  if (!::MoveFileExA(temp, dst.c_str(), MOVEFILE_WRITE_THROUGH)) {
+    DWORD code = ::GetLastError();
+    ::DeleteFileA(temp);
+    return RecordWin32Error(FileOp::Rename, code == ERROR_ALREADY_EXISTS ? ERROR_FILE_EXISTS : code);
+  }
+  CaptureLastDllError(0);
+  return true;
+}
+
+bool File::Open(std::wstring_view path, OpenMode mode) {
+  Close();
+  DWORD access = GENERIC_READ, share = FILE_SHARE_READ | FILE_SHARE_WRITE, disposition = OPEN_EXISTING;
+  switch (mode) {
+    case OpenMode::Input: break;
+    case OpenMode::Output: access = GENERIC_WRITE; share = FILE_SHARE_READ; disposition = CREATE_ALWAYS; break;
+    case OpenMode::Append: access = GENERIC_WRITE; share = FILE_SHARE_READ; disposition = OPEN_ALWAYS; break;
+    case OpenMode::Binary: access = GENERIC_READ | GENERIC_WRITE; share = FILE_SHARE_READ; disposition = OPEN_ALWAYS; break;
+  }
+  std::string name = ToAnsi(path);
+  handle_.reset(::CreateFileA(name.c_str(), access, share, nullptr, disposition,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!handle_ && mode == OpenMode::Binary) {  // a read-only file still opens for reading
+    handle_.reset(::CreateFileA(name.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  }
+  if (!handle_) return RecordWin32Error(FileOp::Open);
+  if (mode == OpenMode::Append) ::SetFilePointer(handle_.get(), 0, nullptr, FILE_END);
+  buffer_.clear();
+  pos_ = 0;
+  eof_ = failed_ = false;
+  return true;
+}
+
+void File::Close() {
+  handle_.reset();
+  buffer_.clear();
+  pos_ = 0;
+  eof_ = failed_ = false;
+}
+
+bool File::Fill() {
+  if (eof_) return false;
+  buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<ptrdiff_t>(pos_));
+  pos_ = 0;
+  size_t old = buffer_.size();
+  buffer_.resize(old + 65536);
+  DWORD got = 0;
+  BOOL ok = ::ReadFile(handle_.get(), buffer_.data() + old, 65536, &got, nullptr);
+  buffer_.resize(old + got);
+  if (!ok) {
+    eof_ = failed_ = true;  // a failed read ends the input for good
+    return RecordWin32Error(FileOp::Access);
+  }
+  if (got == 0) eof_ = true;
+  return got > 0;
+}
+
+bool File::AtEnd() {
+  if (!handle_) return true;
+  return pos_ >= buffer_.size() && !Fill();
+}
+
+bool File::LineInput(std::wstring& line) {
+  if (!handle_) {
+    RaiseError(err::BadFileNameOrNumber);
+    return false;
+  }
+  if (AtEnd()) {
+    if (!failed_) RaiseError(err::InputPastEnd);
+    return false;
+  }
+  std::string bytes;
+  for (;;) {
+    if (pos_ >= buffer_.size() && !Fill()) break;
+    char c = buffer_[pos_++];
+    if (c == '\r') {
+      if ((pos_ < buffer_.size() || Fill()) && buffer_[pos_] == '\n') ++pos_;
+      break;
+    }
+    bytes.push_back(c);
+  }
+  line = FromAnsi(bytes);
+  return true;
+}
+
+bool File::WriteBytes(const void* data, size_t size) {
+  if (!handle_) {
+    RaiseError(err::BadFileNameOrNumber);
+    return false;
+  }
+  DWORD written = 0;
+  if (!::WriteFile(handle_.get(), data, static_cast<DWORD>(size), &written, nullptr) ||
+      written != size)
+    return RecordWin32Error(FileOp::Access);
+  return true;
+}
+
+bool File::Print(std::wstring_view text, bool newline) {
+  std::string bytes = ToAnsi(text);
+  if (newline) bytes += "\r\n";
+  return WriteBytes(bytes.data(), bytes.size());
+}
+
+bool File::ReadRest(std::vector<uint8_t>& bytes) {
+  if (!handle_) {
+    RaiseError(err::BadFileNameOrNumber);
+    return false;
+  }
+  bytes.assign(buffer_.begin() + static_cast<ptrdiff_t>(pos_), buffer_.end());
+  pos_ = buffer_.size();
+  char chunk[65536];
+  for (;;) {
+    DWORD got = 0;
+    if (!::ReadFile(handle_.get(), chunk, sizeof chunk, &got, nullptr))
+      return RecordWin32Error(FileOp::Access);
+    if (got == 0) break;
+    bytes.insert(bytes.end(), chunk, chunk + got);
+  }
+  eof_ = true;
+  return true;
+}
+
+int64_t File::Length() const {
+  LARGE_INTEGER size{};
+  if (!handle_ || !::GetFileSizeEx(handle_.get(), &size)) return 0;
+  return size.QuadPart;
+}
+
+}  // namespace rt

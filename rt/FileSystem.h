@@ -1,0 +1,85 @@
+// Folders and files as the old run time offered them: listing by pattern and
+// attributes, the current drive and directory, whole-file copies, and
+// sequential (text) and binary file access. Failures are recorded in
+// ErrorState() with the run-time error numbers; nothing throws.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rt/Handles.h"
+
+namespace rt {
+
+// Attribute bits of the listing filter and of file attributes.
+namespace attr {
+inline constexpr int32_t Normal = 0;
+inline constexpr int32_t ReadOnly = 1;
+inline constexpr int32_t Hidden = 2;
+inline constexpr int32_t System = 4;
+inline constexpr int32_t Volume = 8;
+inline constexpr int32_t Directory = 16;
+inline constexpr int32_t Archive = 32;
+}  // namespace attr
+
+// The names (no folder) of the entries matching pattern. Ordinary files always
+// match; a hidden or system file or a folder only when the filter holds each
+// such attribute it has (Hidden, System, Directory added up). A pattern that
+// ends with "\" or ":" lists the whole folder. No match is no error. False,
+// with ErrorState() set, when the platform fails (bad name, device not ready).
+bool ListDir(std::wstring_view pattern, int32_t attributes, std::vector<std::wstring>& names);
+
+// The current directory as the platform reports it (no trailing backslash
+// unless it is a drive root); empty on failure.
+std::wstring CurDir();
+// Makes path the current directory of its drive; the current drive stays.
+bool ChDir(std::wstring_view path);
+// Makes the drive named by the first character of drive the current drive.
+bool ChDrive(std::wstring_view drive);
+
+// The platform's file attributes as the run-time bits; false when missing.
+bool GetAttr(std::wstring_view path, int32_t& attributes);
+bool Kill(std::wstring_view path);
+
+// Copies source to target so that target never exists half-written: the
+// contents go to a temporary file in target's folder, which is renamed into
+// place when complete. An existing target is never replaced (the copy then
+// fails with "file already exists"); the temporary file is always removed.
+bool CopyFileComplete(std::wstring_view source, std::wstring_view target);
+
+enum class OpenMode { Input, Output, Append, Binary };
+
+// One open file. Text lines pass through the ANSI code page.
+class File {
+ public:
+  File() = default;
+  File(File&&) = default;
+  File& operator=(File&&) = default;
+
+  bool Open(std::wstring_view path, OpenMode mode);
+  bool IsOpen() const { return static_cast<bool>(handle_); }
+  void Close();
+
+  // Line input: a line ends at CR or CR LF. False at the end of the file
+  // (error 62) or when reading fails; never loops on a failed read.
+  bool LineInput(std::wstring& line);
+  bool AtEnd();
+  // Writes text followed by CR LF unless newline is false.
+  bool Print(std::wstring_view text, bool newline = true);
+  bool WriteBytes(const void* data, size_t size);
+  // The whole file's bytes from the current position on.
+  bool ReadRest(std::vector<uint8_t>& bytes);
+  int64_t Length() const;
+
+ private:
+  bool Fill();
+  unique_hfile handle_;
+  std::vector<char> buffer_;
+  size_t pos_ = 0;
+  bool eof_ = false;
+  bool failed_ = false;
+};
+
+}  // namespace rt

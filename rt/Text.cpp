@@ -1,0 +1,171 @@
+#include "rt/Text.h"
+
+#include <windows.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+
+namespace rt {
+
+std::string ToAnsi(std::wstring_view text) {
+  if (text.empty()) return {};
+  int n = ::WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                                nullptr, nullptr);
+  std::string out(static_cast<size_t>(n), '\0');
+  ::WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), out.data(), n,
+                        nullptr, nullptr);
+  return out;
+}
+
+std::wstring FromAnsi(std::string_view text) {
+  if (text.empty()) return {};
+  int n = ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring out(static_cast<size_t>(n), L'\0');
+  ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
+  return out;
+}
+
+std::wstring FromAnsiZ(const char* text) { return text ? FromAnsi(std::string_view(text)) : L""; }
+
+unsigned char AnsiCode(wchar_t ch) {
+  char byte = '?';
+  ::WideCharToMultiByte(CP_ACP, 0, &ch, 1, &byte, 1, nullptr, nullptr);
+  return static_cast<unsigned char>(byte);
+}
+
+wchar_t AnsiChar(unsigned char code) {
+  wchar_t ch = 0;
+  char byte = static_cast<char>(code);
+  ::MultiByteToWideChar(CP_ACP, 0, &byte, 1, &ch, 1);
+  return ch;
+}
+
+std::wstring LTrim(std::wstring_view text) {
+  size_t b = text.find_first_not_of(L' ');
+  return b == std::wstring_view::npos ? std::wstring() : std::wstring(text.substr(b));
+}
+
+std::wstring RTrim(std::wstring_view text) {
+  size_t e = text.find_last_not_of(L' ');
+  return e == std::wstring_view::npos ? std::wstring() : std::wstring(text.substr(0, e + 1));
+}
+
+std::wstring Trim(std::wstring_view text) { return LTrim(RTrim(text)); }
+
+namespace {
+std::wstring MapCase(std::wstring_view text, DWORD flags) {
+  if (text.empty()) return {};
+  std::wstring out(text.size(), L'\0');
+  ::LCMapStringW(LOCALE_USER_DEFAULT, flags, text.data(), static_cast<int>(text.size()), out.data(),
+                 static_cast<int>(out.size()));
+  return out;
+}
+
+bool EqualAt(std::wstring_view text, size_t pos, std::wstring_view what, Compare mode) {
+  if (mode == Compare::Binary) return text.compare(pos, what.size(), what) == 0;
+  return ::CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, text.data() + pos,
+                          static_cast<int>(what.size()), what.data(),
+                          static_cast<int>(what.size())) == CSTR_EQUAL;
+}
+}  // namespace
+
+std::wstring UCase(std::wstring_view text) { return MapCase(text, LCMAP_UPPERCASE); }
+std::wstring LCase(std::wstring_view text) { return MapCase(text, LCMAP_LOWERCASE); }
+
+bool TextEquals(std::wstring_view a, std::wstring_view b, Compare mode) {
+  return a.size() == b.size() && EqualAt(a, 0, b, mode);
+}
+
+size_t InStr(std::wstring_view text, std::wstring_view what, size_t start, Compare mode) {
+  if (start < 1) start = 1;
+  if (start > text.size() + 1) return 0;
+  if (what.empty()) return start;
+  for (size_t pos = start - 1; pos + what.size() <= text.size(); ++pos)
+    if (EqualAt(text, pos, what, mode)) return pos + 1;
+  return 0;
+}
+
+size_t InStrRev(std::wstring_view text, std::wstring_view what, Compare mode) {
+  if (what.size() > text.size()) return 0;
+  if (what.empty()) return text.size();
+  for (size_t pos = text.size() - what.size() + 1; pos-- > 0;)
+    if (EqualAt(text, pos, what, mode)) return pos + 1;
+  return 0;
+}
+
+std::wstring ReplaceAll(std::wstring_view text, std::wstring_view what, std::wstring_view by,
+                        Compare mode) {
+  if (what.empty()) return std::wstring(text);
+  std::wstring out;
+  size_t from = 0;
+  for (size_t at; (at = InStr(text, what, from + 1, mode)) != 0; from = at - 1 + what.size()) {
+    out.append(text.substr(from, at - 1 - from));
+    out.append(by);
+  }
+  out.append(text.substr(from));
+  return out;
+}
+
+std::wstring ToText(int64_t value) { return std::to_wstring(value); }
+
+double LeadingNumber(std::wstring_view text) {
+  // Blanks, tabs and line feeds are dropped wherever they stand.
+  std::string s;
+  s.reserve(text.size());
+  for (wchar_t ch : text) {
+    if (ch == L' ' || ch == L'\t' || ch == L'\n' || ch == L'\r') continue;
+    s.push_back(ch < 128 ? static_cast<char>(ch) : '\x7f');
+  }
+  if (s.size() >= 2 && s[0] == '&') {
+    char kind = static_cast<char>(std::toupper(static_cast<unsigned char>(s[1])));
+    int base = kind == 'H' ? 16 : kind == 'O' ? 8 : 0;
+    if (base == 0) return 0;
+    size_t i = 2;
+    uint64_t v = 0;
+    bool any = false;
+    for (; i < s.size(); ++i) {
+      int d = std::isdigit(static_cast<unsigned char>(s[i])) ? s[i] - '0'
+              : (base == 16 && std::isxdigit(static_cast<unsigned char>(s[i])))
+                  ? std::toupper(static_cast<unsigned char>(s[i])) - 'A' + 10
+                  : -1;
+      if (d < 0 || d >= base) break;
+      v = v * base + static_cast<uint64_t>(d);
+      any = true;
+    }
+    if (!any) return 0;
+    // Like the old run time, a value that fits 16 or 32 bits is read as a
+    // signed integer of that size (&HFFFF is -1).
+    if (v <= 0xFFFF) return static_cast<int16_t>(static_cast<uint16_t>(v));
+    if (v <= 0xFFFFFFFFull) return static_cast<int32_t>(static_cast<uint32_t>(v));
+    return static_cast<double>(v);
+  }
+  std::string num;
+  size_t i = 0;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) num.push_back(s[i++]);
+  bool digits = false, dot = false;
+  for (; i < s.size(); ++i) {
+    if (std::isdigit(static_cast<unsigned char>(s[i]))) {
+      num.push_back(s[i]);
+      digits = true;
+    } else if (s[i] == '.' && !dot) {
+      num.push_back('.');
+      dot = true;
+    } else {
+      break;
+    }
+  }
+  if (!digits) return 0;
+  if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
+    size_t j = i + 1;
+    std::string exp = "e";
+    if (j < s.size() && (s[j] == '+' || s[j] == '-')) exp.push_back(s[j++]);
+    size_t k = j;
+    while (k < s.size() && std::isdigit(static_cast<unsigned char>(s[k]))) exp.push_back(s[k++]);
+    if (k > j) num += exp;
+  }
+  double v = std::strtod(num.c_str(), nullptr);
+  return std::isfinite(v) ? v : 0;
+}
+
+}  // namespace rt

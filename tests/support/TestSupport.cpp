@@ -1,0 +1,99 @@
+#include "support/TestSupport.h"
+
+#include <shellapi.h>
+
+#include <fstream>
+
+#include "rt/Text.h"
+
+namespace tavtest {
+
+TempDir::TempDir() {
+  char base[MAX_PATH];
+  ::GetTempPathA(MAX_PATH, base);
+  static unsigned counter = 0;
+  for (;;) {
+    std::string name = std::string(base) + "tavtest_" + std::to_string(::GetCurrentProcessId()) +
+                       "_" + std::to_string(++counter);
+    if (::CreateDirectoryA(name.c_str(), nullptr)) {
+      path_ = rt::FromAnsi(name) + L"\\";
+      break;
+    }
+  }
+}
+
+TempDir::~TempDir() {
+  char cwd[MAX_PATH];
+  ::GetCurrentDirectoryA(MAX_PATH, cwd);
+  if (rt::FromAnsiZ(cwd).rfind(path_.substr(0, path_.size() - 1), 0) == 0) {
+    char temp[MAX_PATH];
+    ::GetTempPathA(MAX_PATH, temp);
+    ::SetCurrentDirectoryA(temp);
+  }
+  RemoveTree(path_);
+}
+
+void MakeDirs(const std::wstring& path) {
+  for (size_t i = 3; i <= path.size(); ++i) {
+    if (i == path.size() || path[i] == L'\\')
+      ::CreateDirectoryA(rt::ToAnsi(path.substr(0, i)).c_str(), nullptr);
+  }
+}
+
+void WriteBytes(const std::wstring& path, std::string_view bytes) {
+  size_t slash = path.find_last_of(L'\\');
+  if (slash != std::wstring::npos) MakeDirs(path.substr(0, slash));
+  std::ofstream out(rt::ToAnsi(path), std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  ASSERT_TRUE(out.good()) << rt::ToAnsi(path);
+}
+
+void WriteTextFile(const std::wstring& path, std::wstring_view text) {
+  WriteBytes(path, rt::ToAnsi(text));
+}
+
+std::string ReadBytes(const std::wstring& path) {
+  std::ifstream in(rt::ToAnsi(path), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool FileExists(const std::wstring& path) {
+  DWORD a = ::GetFileAttributesA(rt::ToAnsi(path).c_str());
+  return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+void RemoveTree(const std::wstring& path) {
+  std::string from = rt::ToAnsi(path);
+  while (!from.empty() && from.back() == '\\') from.pop_back();
+  from.push_back('\0');  // the list ends with two NULs
+  SHFILEOPSTRUCTA op{};
+  op.wFunc = FO_DELETE;
+  op.pFrom = from.c_str();
+  op.fFlags = FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT;
+  ::SHFileOperationA(&op);
+}
+
+std::string Utf8(std::wstring_view text) {
+  if (text.empty()) return {};
+  int n = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                                nullptr, nullptr);
+  std::string out(static_cast<size_t>(n), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n,
+                        nullptr, nullptr);
+  return out;
+}
+
+std::wstring ExeDir() {
+  char buf[MAX_PATH];
+  DWORD n = ::GetModuleFileNameA(nullptr, buf, MAX_PATH);
+  std::wstring path = rt::FromAnsi(std::string_view(buf, n));
+  return path.substr(0, path.find_last_of(L'\\') + 1);
+}
+
+MessageBoxRecorder::MessageBoxRecorder(int answer)
+    : Answer(answer), guard_([this](const rt::MessageBoxRequest& request) {
+        Calls.push_back(request);
+        return Answer;
+      }) {}
+
+}  // namespace tavtest

@@ -1,0 +1,67 @@
+// What the test programs share: scratch folders, files written byte for
+// byte, and the recorder that answers the plain message box.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rt/App.h"
+
+namespace tavtest {
+
+// A fresh folder below the temporary folder, removed with all its contents.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  // The folder, ending with "\".
+  const std::wstring& Path() const { return path_; }
+  // Path() followed by relative; relative may hold folders.
+  std::wstring operator/(std::wstring_view relative) const { return path_ + std::wstring(relative); }
+
+ private:
+  std::wstring path_;
+};
+
+// Writes text to path in the ANSI code page, creating missing folders.
+void WriteTextFile(const std::wstring& path, std::wstring_view text);
+void WriteBytes(const std::wstring& path, std::string_view bytes);
+std::string ReadBytes(const std::wstring& path);
+void MakeDirs(const std::wstring& path);
+bool FileExists(const std::wstring& path);
+void RemoveTree(const std::wstring& path);
+
+// UTF-8 for failure messages, so that Russian texts read in the log.
+std::string Utf8(std::wstring_view text);
+
+// The folder of the running test program, ending with "\".
+std::wstring ExeDir();
+
+// Answers every plain message box for as long as it lives, recording them.
+class MessageBoxRecorder {
+ public:
+  explicit MessageBoxRecorder(int answer = IDOK);
+  std::vector<rt::MessageBoxRequest> Calls;
+  int Answer;
+
+ private:
+  rt::ScopedMessageBoxAnswerer guard_;
+};
+
+// Lets the platform's own box appear for as long as it lives (the test
+// programs otherwise fail on any box that nobody expected).
+class RealMessageBoxes {
+ public:
+  RealMessageBoxes() : guard_(nullptr) {}
+
+ private:
+  rt::ScopedMessageBoxAnswerer guard_;
+};
+
+}  // namespace tavtest

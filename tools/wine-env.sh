@@ -1,0 +1,39 @@
+# Sourced by the scripts: a Wine prefix of the project's own with code page
+# 1251, no Mono and Gecko downloads, a virtual display when none is set, and
+# clean-up of everything it started when the calling script ends.
+#   TAV_BUILD_DIR   the build folder (required)
+#   WINEPREFIX      a prefix to use instead of $TAV_BUILD_DIR/wineprefix
+
+export WINEARCH=win64
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+{ export LC_ALL=${TAV_LOCALE:-ru_RU.CP1251}; } 2>/dev/null  # no glibc locale needed: Wine reads the code page from the name
+export WINEPREFIX=${WINEPREFIX:-$TAV_BUILD_DIR/wineprefix}
+export WINEDEBUG
+
+tav_started_xvfb=""
+tav_cleanup() {
+  wineserver -k 2>/dev/null || true
+  if [ -n "$tav_started_xvfb" ]; then kill "$tav_started_xvfb" 2>/dev/null || true; fi
+}
+trap tav_cleanup EXIT
+
+if [ -z "${DISPLAY:-}" ]; then
+  # A display number of our own: the first one without a lock file.
+  for n in $(seq 90 140); do
+    [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    tav_started_xvfb=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+    break
+  done
+fi
+
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "wine: preparing the prefix $WINEPREFIX"
+  mkdir -p "$WINEPREFIX"
+  wineboot -i >/dev/null 2>&1
+fi
+# One server for the whole run, so that each program starts quickly.
+wineserver -p 2>/dev/null || true
