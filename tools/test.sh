@@ -9,4 +9,14 @@ export TAV_BUILD_DIR=${TAV_BUILD_DIR:-$root/build}
 # shellcheck source=wine-env.sh
 . "$root/tools/wine-env.sh"
 cd "$TAV_BUILD_DIR"
-ctest --output-on-failure "$@"
+status=0
+ctest --output-on-failure "$@" || status=$?
+# Tests labelled "locale" run once more under the English (United States)
+# regional settings, in a prefix of their own.
+if [ "$status" -eq 0 ] && ctest -N -L locale "$@" | grep -q "Test *#"; then
+  wineserver -k 2>/dev/null || true
+  export WINEPREFIX=$TAV_BUILD_DIR/wineprefix-en TAV_LOCALE=en_US.CP1252
+  . "$root/tools/wine-env.sh"
+  ctest --output-on-failure -L locale "$@" || status=$?
+fi
+exit "$status"

@@ -11,7 +11,7 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export WINEPREFIX=${WINEPREFIX:-$TAV_BUILD_DIR/wineprefix}
 export WINEDEBUG
 
-tav_started_xvfb=""
+tav_started_xvfb=${tav_started_xvfb:-}
 tav_cleanup() {
   wineserver -k 2>/dev/null || true
   if [ -n "$tav_started_xvfb" ]; then kill "$tav_started_xvfb" 2>/dev/null || true; fi
