@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
-# Configures (once) and builds the tree in TAV_BUILD_DIR (default: build).
+# Configures and builds the tree in TAV_BUILD_DIR (default: build); with
+# TAV_TARGET only that target. Configuring each time picks up new sources.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TAV_BUILD_DIR:-$root/build}
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/x86_64-w64-mingw32.cmake" >/dev/null
-fi
+cmake -S "$root" -B "$build" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/x86_64-w64-mingw32.cmake" >/dev/null
 cmake --build "$build" -j "$(nproc)" ${TAV_TARGET:+--target "$TAV_TARGET"}
