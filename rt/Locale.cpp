@@ -1,0 +1,150 @@
+#include "rt/Locale.h"
+
+#include <oleauto.h>
+
+#include <cmath>
+#include <cstdio>
+
+namespace rt {
+
+namespace {
+
+// A BSTR that frees itself.
+struct Bstr {
+  BSTR p = nullptr;
+  ~Bstr() { ::SysFreeString(p); }
+  std::wstring Text() const { return p ? std::wstring(p, ::SysStringLen(p)) : std::wstring(); }
+};
+
+Bstr MakeBstr(std::wstring_view text) {
+  return Bstr{::SysAllocStringLen(text.data(), static_cast<UINT>(text.size()))};
+}
+
+}  // namespace
+
+bool ParseNumber(std::wstring_view text, double& out) {
+  Bstr s = MakeBstr(text);
+  double value = 0;
+  if (FAILED(::VarR8FromStr(s.p, LOCALE_USER_DEFAULT, 0, &value))) return false;
+  out = value;
+  return true;
+}
+
+bool IsNumeric(const Variant& value) {
+  if (value.IsEmpty() || value.IsNumeric()) return true;
+  double ignored;
+  if (const std::wstring* text = value.TryAs<std::wstring>()) return ParseNumber(*text, ignored);
+  return false;
+}
+
+bool NumberOf(const Variant& value, double& out) {
+  if (const std::wstring* text = value.TryAs<std::wstring>()) return ParseNumber(*text, out);
+  if (value.IsEmpty()) {
+    out = 0;
+    return true;
+  }
+  if (!value.IsNumeric() && !value.Is<DateValue>()) return false;
+  Variant converted;
+  if (!ChangeType(value, vbDouble, converted)) return false;
+  out = converted.As<double>();
+  return true;
+}
+
+bool ParseDate(std::wstring_view text, DateValue& out) {
+  Bstr s = MakeBstr(text);
+  DATE value = 0;
+  if (FAILED(::VarDateFromStr(s.p, LOCALE_USER_DEFAULT, 0, &value))) return false;
+  out.Value = value;
+  return true;
+}
+
+bool IsDate(const Variant& value) {
+  if (value.Is<DateValue>()) return true;
+  DateValue ignored;
+  if (const std::wstring* text = value.TryAs<std::wstring>()) return ParseDate(*text, ignored);
+  return false;
+}
+
+bool DateOf(const Variant& value, DateValue& out) {
+  if (const DateValue* date = value.TryAs<DateValue>()) {
+    out = *date;
+    return true;
+  }
+  if (const std::wstring* text = value.TryAs<std::wstring>()) return ParseDate(*text, out);
+  double number = 0;
+  if (!value.IsNumeric() || !NumberOf(value, number)) return false;
+  out.Value = number;
+  return true;
+}
+
+DateParts SplitDate(DateValue value) {
+  UDATE u{};
+  DateParts parts;
+  if (FAILED(::VarUdateFromDate(value.Value, 0, &u))) return parts;
+  parts.Year = u.st.wYear;
+  parts.Month = u.st.wMonth;
+  parts.Day = u.st.wDay;
+  parts.Hour = u.st.wHour;
+  parts.Minute = u.st.wMinute;
+  parts.Second = u.st.wSecond;
+  return parts;
+}
+
+bool MakeDate(int32_t year, int32_t month, int32_t day, DateValue& out) {
+  UDATE u{};
+  u.st.wYear = static_cast<WORD>(year);
+  u.st.wMonth = static_cast<WORD>(month);
+  u.st.wDay = static_cast<WORD>(day);
+  DATE value = 0;
+  if (year < 100 || year > 9999 || FAILED(::VarDateFromUdate(&u, 0, &value))) return false;
+  out.Value = value;
+  return true;
+}
+
+DateValue Now() {
+  SYSTEMTIME st;
+  ::GetLocalTime(&st);
+  st.wMilliseconds = 0;
+  DATE value = 0;
+  ::SystemTimeToVariantTime(&st, &value);
+  return DateValue{value};
+}
+
+DateValue Today() { return DateValue{std::floor(Now().Value)}; }
+
+std::wstring Format(const Variant& value, std::wstring_view pattern) {
+  VARIANT in = ToPlatformVariant(value);
+  Bstr format = MakeBstr(pattern);
+  Bstr out;
+  HRESULT hr = ::VarFormat(&in, pattern.empty() ? nullptr : format.p, 1, 1, 0, &out.p);
+  ::VariantClear(&in);
+  return SUCCEEDED(hr) ? out.Text() : std::wstring();
+}
+
+std::wstring DecimalSeparator() {
+  std::wstring zero = Format(0.0, L"0.0");
+  return zero.size() > 1 ? zero.substr(1, 1) : L".";
+}
+
+std::wstring GeneralNumberText(double value) {
+  char buffer[40];
+  std::snprintf(buffer, sizeof buffer, "%.15G", value);
+  std::wstring text(buffer, buffer + std::char_traits<char>::length(buffer));
+  // Two exponent digits at least, none more than needed: 1E+16, 1E-05.
+  size_t e = text.find(L'E');
+  if (e != std::wstring::npos && e + 2 < text.size()) {
+    size_t first = e + 2;
+    while (text.size() - first > 2 && text[first] == L'0') text.erase(first, 1);
+  }
+  return text;
+}
+
+bool RoundDigits(double value, int32_t digits, double& out) {
+  if (digits < 0) return false;
+  double rounded = 0;
+  if (FAILED(::VarR8Round(value, digits, &rounded))) return false;
+  out = rounded;
+  return true;
+}
+
+}  // namespace rt

@@ -1,0 +1,1 @@
+set_tests_properties(lib.TypesConvert PROPERTIES LABELS "lib;locale")
