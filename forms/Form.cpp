@@ -1,0 +1,349 @@
+#include "forms/Form.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "rt/App.h"
+#include "rt/Text.h"
+
+namespace forms {
+
+namespace {
+
+std::vector<Form*>& LoadedList() {
+  static std::vector<Form*> forms;
+  return forms;
+}
+
+// The form that last became active, for the Activate event: it fires when
+// the active form of the application changes, not on every switch of
+// applications.
+Form*& ActiveForm() {
+  static Form* form = nullptr;
+  return form;
+}
+
+// The hidden top-level window that owns forms kept out of the task bar.
+HWND ParkingWindow() {
+  static HWND hwnd = [] {
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = ::DefWindowProcA;
+    wc.hInstance = ::GetModuleHandleA(nullptr);
+    wc.lpszClassName = "TavForms.Parking";
+    ::RegisterClassExA(&wc);
+    return ::CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                             wc.hInstance, nullptr);
+  }();
+  return hwnd;
+}
+
+DWORD StyleOf(BorderStyle border) {
+  switch (border) {
+    case BorderStyle::None: return WS_POPUP | WS_CLIPCHILDREN;
+    case BorderStyle::FixedSingle:
+      return WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+    case BorderStyle::FixedDialog: return WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+    case BorderStyle::Sizable:
+    default: return WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+  }
+}
+
+DWORD ExStyleOf(BorderStyle border) {
+  DWORD ex = WS_EX_CONTROLPARENT;
+  if (border == BorderStyle::FixedDialog) ex |= WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
+  return ex;
+}
+
+RECT WindowPixels(HWND hwnd) {
+  RECT r{};
+  ::GetWindowRect(hwnd, &r);
+  return r;
+}
+
+}  // namespace
+
+const std::vector<Form*>& LoadedForms() { return LoadedList(); }
+
+Form* Form::FromHandle(HWND hwnd) { return dynamic_cast<Form*>(Window::FromHandle(hwnd)); }
+
+bool PreTranslateMessage(MSG& msg) {
+  if (!msg.hwnd) return false;
+  HWND root = ::GetAncestor(msg.hwnd, GA_ROOT);
+  Form* form = Form::FromHandle(root);
+  return form && form->IsLoaded() && ::IsDialogMessageA(root, &msg);
+}
+
+Form::Form(std::string name, Bounds design) : name_(std::move(name)), design_(design) {
+  caption_.assign(name_.begin(), name_.end());  // as the old package did: the name
+}
+
+Form::~Form() {
+  // A form that is still loaded goes without asking: its object is ending.
+  if (loaded_) {
+    if (modalOwner_) ::EnableWindow(std::exchange(modalOwner_, nullptr), TRUE);
+    for (Timer* t : timers_) ::KillTimer(hWnd(), t->id_);
+    for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) (*it)->DestroyHandle();
+    auto& list = LoadedList();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    if (ActiveForm() == this) ActiveForm() = nullptr;
+    loaded_ = false;
+    DestroyHandle();
+  }
+}
+
+void Form::AddControl(Control* control) { controls_.push_back(control); }
+
+void Form::RemoveControl(Control* control) {
+  controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
+  if (defaultButton_ == control) defaultButton_ = nullptr;
+  if (cancelButton_ == control) cancelButton_ = nullptr;
+}
+
+void Form::RemoveTimer(Timer* timer) {
+  timers_.erase(std::remove(timers_.begin(), timers_.end(), timer), timers_.end());
+}
+
+void Form::SetDefaultButton(Button* button) {
+  defaultButton_ = button;
+  if (hWnd()) {
+    ::SendMessageA(hWnd(), DM_SETDEFID, button && button->hWnd() ? ::GetDlgCtrlID(button->hWnd()) : 0,
+                   0);
+  }
+}
+
+bool Form::Load() {
+  if (loaded_) return true;
+  HWND owner = showInTaskbar_ ? nullptr : ParkingWindow();
+  RECT px{PixelsX(design_.Left), PixelsY(design_.Top), PixelsX(design_.Left + design_.Width),
+          PixelsY(design_.Top + design_.Height)};
+  if (!CreateOwnWindow("TavForms.Form", true, CS_DBLCLKS, ExStyleOf(borderStyle_),
+                       StyleOf(borderStyle_), caption_, px, owner, 0))
+    return false;
+  ::SendMessageA(hWnd(), WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
+  loaded_ = true;
+  placed_ = false;
+  LoadedList().push_back(this);
+  for (Control* control : std::vector<Control*>(controls_)) control->CreateHandle();
+  for (Control* control : controls_) control->OnFormResized();
+  if (defaultButton_) SetDefaultButton(defaultButton_);
+  for (Timer* t : timers_) t->Apply();
+  Form_Load();
+  return loaded_;
+}
+
+void Form::PlaceAtStartUp(HWND owner) {
+  if (placed_) return;
+  placed_ = true;
+  if (startUpPosition_ == StartUpPosition::Manual) return;
+  RECT area{};
+  if (startUpPosition_ == StartUpPosition::CenterOwner && owner && ::IsWindowVisible(owner) &&
+      !::IsIconic(owner)) {
+    area = WindowPixels(owner);
+  } else {
+    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+  }
+  RECT self = WindowPixels(hWnd());
+  int w = self.right - self.left, h = self.bottom - self.top;
+  int x = area.left + ((area.right - area.left) - w) / 2;
+  int y = area.top + ((area.bottom - area.top) - h) / 2;
+  // Keep the whole window on its monitor.
+  MONITORINFO mi{};
+  mi.cbSize = sizeof mi;
+  if (::GetMonitorInfoA(::MonitorFromRect(&area, MONITOR_DEFAULTTONEAREST), &mi)) {
+    const RECT& work = mi.rcWork;
+    x = std::clamp<int>(x, work.left, std::max<int>(work.left, work.right - w));
+    y = std::clamp<int>(y, work.top, std::max<int>(work.top, work.bottom - h));
+  }
+  ::SetWindowPos(hWnd(), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Form::Show(ShowMode mode, HWND owner) {
+  if (!Load()) return;
+  if (mode == ShowMode::Modeless) {
+    if (owner) ::SetWindowLongPtrA(hWnd(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+    PlaceAtStartUp(owner);
+    ::ShowWindow(hWnd(), SW_SHOW);
+    return;
+  }
+  if (!owner) {
+    HWND active = ::GetActiveWindow();
+    if (active && active != hWnd() && ::IsWindowVisible(active)) owner = active;
+  }
+  if (owner) ::SetWindowLongPtrA(hWnd(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+  PlaceAtStartUp(owner);
+  if (owner && ::IsWindowEnabled(owner)) {
+    modalOwner_ = owner;
+    ::EnableWindow(owner, FALSE);
+  }
+  ::ShowWindow(hWnd(), SW_SHOW);
+  ::SetForegroundWindow(hWnd());
+  RunModalLoop();
+  if (owner && ::IsWindow(owner)) ::SetActiveWindow(owner);
+}
+
+void Form::RunModalLoop() {
+  MSG msg;
+  while (loaded_) {
+    BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
+    if (got == 0) {  // the application is ending: leave that to the outer loop
+      ::PostQuitMessage(static_cast<int>(msg.wParam));
+      break;
+    }
+    if (got == -1) break;
+    if (PreTranslateMessage(msg)) continue;
+    ::TranslateMessage(&msg);
+    ::DispatchMessageA(&msg);
+  }
+}
+
+void Form::Hide() {
+  if (hWnd()) ::ShowWindow(hWnd(), SW_HIDE);
+}
+
+bool Form::Unload(UnloadMode mode) {
+  if (!loaded_) return true;
+  bool cancel = false;
+  Form_QueryUnload(cancel, mode);
+  if (cancel) return false;
+  Form_Unload(cancel);
+  if (cancel) return false;
+  if (!loaded_) return true;  // unloaded meanwhile by a handler
+  loaded_ = false;
+  for (Timer* t : timers_) ::KillTimer(hWnd(), t->id_);
+  // The owner is enabled before the window goes, so that activation returns to it.
+  if (modalOwner_) ::EnableWindow(std::exchange(modalOwner_, nullptr), TRUE);
+  auto& list = LoadedList();
+  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  if (ActiveForm() == this) ActiveForm() = nullptr;
+  for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) (*it)->DestroyHandle();
+  if (toolTip_) ::DestroyWindow(std::exchange(toolTip_, nullptr));
+  DestroyHandle();
+  return true;
+}
+
+bool Form::Visible() const { return hWnd() && ::IsWindowVisible(hWnd()); }
+
+std::wstring Form::Caption() const { return caption_; }
+
+void Form::SetCaption(const std::wstring& caption) {
+  caption_ = caption;
+  if (hWnd()) ::SetWindowTextA(hWnd(), rt::ToAnsi(caption).c_str());
+}
+
+int Form::Left() const { return hWnd() ? TwipsX(WindowPixels(hWnd()).left) : design_.Left; }
+int Form::Top() const { return hWnd() ? TwipsY(WindowPixels(hWnd()).top) : design_.Top; }
+int Form::Width() const {
+  if (!hWnd()) return design_.Width;
+  RECT r = WindowPixels(hWnd());
+  return TwipsX(r.right - r.left);
+}
+int Form::Height() const {
+  if (!hWnd()) return design_.Height;
+  RECT r = WindowPixels(hWnd());
+  return TwipsY(r.bottom - r.top);
+}
+
+void Form::Move(int left, int top, int width, int height) {
+  if (!hWnd()) {
+    design_ = {left, top, width, height};
+    return;
+  }
+  ::SetWindowPos(hWnd(), nullptr, PixelsX(left), PixelsY(top), PixelsX(width), PixelsY(height),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+void Form::SetLeft(int twips) { Move(twips, Top(), Width(), Height()); }
+void Form::SetTop(int twips) { Move(Left(), twips, Width(), Height()); }
+void Form::SetWidth(int twips) { Move(Left(), Top(), twips, Height()); }
+void Form::SetHeight(int twips) { Move(Left(), Top(), Width(), twips); }
+
+int Form::ScaleWidth() const {
+  if (!hWnd()) return design_.Width;
+  RECT r{};
+  ::GetClientRect(hWnd(), &r);
+  return TwipsX(r.right);
+}
+
+int Form::ScaleHeight() const {
+  if (!hWnd()) return design_.Height;
+  RECT r{};
+  ::GetClientRect(hWnd(), &r);
+  return TwipsY(r.bottom);
+}
+
+int Form::TextWidth(const std::wstring& text) const {
+  return TwipsX(MeasureText(Font(), text, DT_NOPREFIX | DT_EXPANDTABS).cx);
+}
+
+int Form::TextHeight(const std::wstring& text) const {
+  return TwipsY(MeasureText(Font(), text, DT_NOPREFIX | DT_EXPANDTABS).cy);
+}
+
+HWND Form::ToolTipWindow() {
+  if (!toolTip_ && hWnd()) {
+    toolTip_ = ::CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
+                                 WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hWnd(), nullptr,
+                                 ::GetModuleHandleA(nullptr), nullptr);
+    if (toolTip_) ::SendMessageA(toolTip_, TTM_SETMAXTIPWIDTH, 0, 600);
+  }
+  return toolTip_;
+}
+
+void Form::OnActivated() {
+  if (ActiveForm() == this) return;
+  ActiveForm() = this;
+  Form_Activate();
+}
+
+LRESULT Form::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = 0;
+  switch (msg) {
+    case WM_CLOSE:
+      Unload(UnloadMode::FormControlMenu);
+      return 0;
+    case WM_QUERYENDSESSION:
+      return Unload(UnloadMode::AppWindows) ? TRUE : FALSE;
+    case WM_ACTIVATE:
+      result = DefaultProc(msg, wParam, lParam);  // the dialog manager puts the focus back first
+      if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) OnActivated();
+      return result;
+    case WM_SIZE:
+      for (Control* control : controls_) control->OnFormResized();
+      break;
+    case WM_SETCURSOR:
+      if (HCURSOR cursor = rt::ScreenCursor()) {
+        ::SetCursor(cursor);
+        return TRUE;
+      }
+      break;
+    case WM_TIMER:
+      for (Timer* t : std::vector<Timer*>(timers_)) {
+        if (t->id_ == wParam && t->enabled_) {
+          if (t->Tick) t->Tick();
+          return 0;
+        }
+      }
+      break;
+    case WM_COMMAND:
+      // Esc from the dialog manager: the cancel button, when it can be pressed.
+      if (LOWORD(wParam) == IDCANCEL) {
+        if (cancelButton_ && cancelButton_->hWnd() && cancelButton_->Visible() &&
+            cancelButton_->Enabled()) {
+          if (cancelButton_->Click) cancelButton_->Click();
+        } else if (escapeCloses_) {
+          Unload(UnloadMode::FormControlMenu);
+        }
+        return 0;
+      }
+      Control::Reflect(msg, wParam, lParam, result);
+      return 0;
+    default:
+      if (Control::Reflect(msg, wParam, lParam, result)) return result;
+      break;
+  }
+  return DefaultProc(msg, wParam, lParam);
+}
+
+}  // namespace forms

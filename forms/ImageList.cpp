@@ -1,0 +1,70 @@
+#include "forms/ImageList.h"
+
+#include "rt/Handles.h"
+#include "rt/Text.h"
+
+namespace forms {
+
+ImageList::ImageList(int width, int height) : width_(width), height_(height) {
+  list_ = ::ImageList_Create(width, height, ILC_COLOR32 | ILC_MASK, 0, 16);
+}
+
+ImageList::~ImageList() {
+  if (list_) ::ImageList_Destroy(list_);
+}
+
+int ImageList::IndexOf(const std::wstring& key) const {
+  for (size_t i = 0; i < keys_.size(); ++i)
+    if (rt::TextEquals(keys_[i], key, rt::Compare::Text)) return static_cast<int>(i);
+  return -1;
+}
+
+int ImageList::AddBitmap(const std::wstring& key, HBITMAP bitmap, COLORREF mask) {
+  if (!list_ || !bitmap) return -1;
+  int index = mask == CLR_NONE ? ::ImageList_Add(list_, bitmap, nullptr)
+                               : ::ImageList_AddMasked(list_, bitmap, mask);
+  if (index < 0) return -1;
+  keys_.resize(index + 1);
+  keys_[index] = key;
+  return index;
+}
+
+int ImageList::AddIcon(const std::wstring& key, HICON icon) {
+  if (!list_ || !icon) return -1;
+  int index = ::ImageList_AddIcon(list_, icon);
+  if (index < 0) return -1;
+  keys_.resize(index + 1);
+  keys_[index] = key;
+  return index;
+}
+
+bool ImageList::Draw(const std::wstring& key, HDC dc, int x, int y, UINT style) const {
+  int index = IndexOf(key);
+  return index >= 0 && ::ImageList_Draw(list_, index, dc, x, y, style);
+}
+
+HICON ImageList::ExtractIcon(const std::wstring& key) const {
+  int index = IndexOf(key);
+  return index < 0 ? nullptr : ::ImageList_GetIcon(list_, index, ILD_TRANSPARENT);
+}
+
+HBITMAP ImageList::ExtractBitmap(const std::wstring& key, COLORREF background) const {
+  int index = IndexOf(key);
+  if (index < 0) return nullptr;
+  rt::window_dc screen(nullptr);
+  HBITMAP bitmap = ::CreateCompatibleBitmap(screen.get(), width_, height_);
+  rt::unique_hdc dc(::CreateCompatibleDC(screen.get()));
+  if (!bitmap || !dc) {
+    if (bitmap) ::DeleteObject(bitmap);
+    return nullptr;
+  }
+  HGDIOBJ old = ::SelectObject(dc.get(), bitmap);
+  rt::unique_hgdiobj brush(::CreateSolidBrush(background));
+  RECT all{0, 0, width_, height_};
+  ::FillRect(dc.get(), &all, static_cast<HBRUSH>(brush.get()));
+  ::ImageList_Draw(list_, index, dc.get(), 0, 0, ILD_TRANSPARENT);
+  ::SelectObject(dc.get(), old);
+  return bitmap;
+}
+
+}  // namespace forms

@@ -1,0 +1,155 @@
+#include "forms/Window.h"
+
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "rt/Handles.h"
+#include "rt/Text.h"
+
+namespace forms {
+
+namespace {
+
+struct ScreenDpi {
+  int x = 96, y = 96;
+  ScreenDpi() {
+    rt::window_dc dc(nullptr);
+    if (dc.get()) {
+      x = ::GetDeviceCaps(dc.get(), LOGPIXELSX);
+      y = ::GetDeviceCaps(dc.get(), LOGPIXELSY);
+    }
+    if (x <= 0) x = 96;
+    if (y <= 0) y = 96;
+  }
+};
+
+const ScreenDpi& Dpi() {
+  static const ScreenDpi dpi;
+  return dpi;
+}
+
+// The property under which a window of ours keeps its object.
+constexpr char kWindowProp[] = "TavForms.Window";
+
+}  // namespace
+
+double TwipsPerPixelX() { return 1440.0 / Dpi().x; }
+double TwipsPerPixelY() { return 1440.0 / Dpi().y; }
+int PixelsX(int twips) { return static_cast<int>(std::lround(twips / TwipsPerPixelX())); }
+int PixelsY(int twips) { return static_cast<int>(std::lround(twips / TwipsPerPixelY())); }
+int TwipsX(int pixels) { return static_cast<int>(std::lround(pixels * TwipsPerPixelX())); }
+int TwipsY(int pixels) { return static_cast<int>(std::lround(pixels * TwipsPerPixelY())); }
+
+HFONT DefaultFont() {
+  static const HFONT font = [] {
+    NONCLIENTMETRICSA metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (::SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
+      if (HFONT f = ::CreateFontIndirectA(&metrics.lfMessageFont)) return f;
+    return static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+  }();
+  return font;
+}
+
+SIZE MeasureText(HFONT font, const std::wstring& text, UINT flags, int width) {
+  rt::window_dc dc(nullptr);
+  HGDIOBJ old = ::SelectObject(dc.get(), font);
+  RECT r{0, 0, width, 0};
+  std::string ansi = rt::ToAnsi(text);
+  if (ansi.empty()) ansi = " ";  // an empty text is one line high and nothing wide
+  ::DrawTextA(dc.get(), ansi.c_str(), static_cast<int>(ansi.size()), &r, flags | DT_CALCRECT);
+  ::SelectObject(dc.get(), old);
+  if (text.empty()) r.right = r.left;
+  return SIZE{r.right - r.left, r.bottom - r.top};
+}
+
+COLORREF ResolveColor(OleColor color) {
+  if (color & 0x80000000u) return ::GetSysColor(static_cast<int>(color & 0xFF));
+  return static_cast<COLORREF>(color & 0xFFFFFF);
+}
+
+Window::~Window() { DestroyHandle(); }
+
+Window* Window::FromHandle(HWND hwnd) {
+  return hwnd ? static_cast<Window*>(::GetPropA(hwnd, kWindowProp)) : nullptr;
+}
+
+bool Window::CreateOwnWindow(const char* className, bool dialogExtra, UINT classStyle,
+                             DWORD exStyle, DWORD style, const std::wstring& text, RECT px,
+                             HWND parent, UINT_PTR id) {
+  static std::set<std::string> registered;
+  HINSTANCE instance = ::GetModuleHandleA(nullptr);
+  if (!registered.count(className)) {
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = classStyle;
+    wc.lpfnWndProc = &Window::WndProc;
+    wc.cbWndExtra = dialogExtra ? DLGWINDOWEXTRA : 0;
+    wc.hInstance = instance;
+    wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
+    wc.hbrBackground = nullptr;  // each class paints its own background
+    wc.lpszClassName = className;
+    if (!::RegisterClassExA(&wc)) return false;
+    registered.insert(className);
+  }
+  dialogProc_ = dialogExtra;
+  ownClass_ = true;
+  HWND hwnd = ::CreateWindowExA(exStyle, className, rt::ToAnsi(text).c_str(), style, px.left,
+                                px.top, px.right - px.left, px.bottom - px.top, parent,
+                                reinterpret_cast<HMENU>(id), instance, this);
+  return hwnd != nullptr;  // hwnd_ was set at WM_NCCREATE
+}
+
+bool Window::CreateSystemWindow(const char* className, DWORD exStyle, DWORD style,
+                                const std::wstring& text, RECT px, HWND parent, UINT_PTR id) {
+  ownClass_ = false;
+  hwnd_ = ::CreateWindowExA(exStyle, className, rt::ToAnsi(text).c_str(), style, px.left, px.top,
+                            px.right - px.left, px.bottom - px.top, parent,
+                            reinterpret_cast<HMENU>(id), ::GetModuleHandleA(nullptr), nullptr);
+  if (hwnd_) ::SetPropA(hwnd_, kWindowProp, this);
+  return hwnd_ != nullptr;
+}
+
+void Window::DestroyHandle() {
+  HWND hwnd = hwnd_;
+  if (!hwnd) return;
+  if (ownClass_) {
+    ::DestroyWindow(hwnd);  // WM_NCDESTROY forgets the handle
+  } else {
+    ::RemovePropA(hwnd, kWindowProp);
+    hwnd_ = nullptr;
+    ::DestroyWindow(hwnd);
+  }
+  hwnd_ = nullptr;
+}
+
+LRESULT Window::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  return DefaultProc(msg, wParam, lParam);
+}
+
+LRESULT Window::DefaultProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  // The handle may already be gone when a handler destroyed its own window.
+  if (!hwnd_) return 0;
+  return dialogProc_ ? ::DefDlgProcA(hwnd_, msg, wParam, lParam)
+                     : ::DefWindowProcA(hwnd_, msg, wParam, lParam);
+}
+
+LRESULT CALLBACK Window::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_NCCREATE) {
+    auto* self = static_cast<Window*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+    self->hwnd_ = hwnd;
+    ::SetPropA(hwnd, kWindowProp, self);
+  }
+  Window* self = FromHandle(hwnd);
+  if (!self) return ::DefWindowProcA(hwnd, msg, wParam, lParam);
+  if (msg == WM_NCDESTROY) {
+    LRESULT result = self->DefaultProc(msg, wParam, lParam);
+    ::RemovePropA(hwnd, kWindowProp);
+    self->hwnd_ = nullptr;
+    return result;
+  }
+  return self->HandleMessage(msg, wParam, lParam);
+}
+
+}  // namespace forms

@@ -1,0 +1,70 @@
+// The one window base class of the forms layer, the screen's twips and the
+// shared font. Our own window classes (forms, picture boxes) hand every
+// message to the virtual HandleMessage; the standard and common controls
+// keep their system window procedures and are only held by handle.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+namespace forms {
+
+// Twips per pixel of the screen (1440 / logical DPI), separately for x and y.
+double TwipsPerPixelX();
+double TwipsPerPixelY();
+// Twips to whole pixels (rounded) and back.
+int PixelsX(int twips);
+int PixelsY(int twips);
+int TwipsX(int pixels);
+int TwipsY(int pixels);
+
+// The font of every form and control: the system's message font.
+HFONT DefaultFont();
+// The size in pixels of text drawn with font by DrawTextA (flags as DrawText
+// takes them; DT_CALCRECT is added). With DT_WORDBREAK, width limits lines.
+SIZE MeasureText(HFONT font, const std::wstring& text, UINT flags, int width = 0);
+
+// A colour as the forms keep it: an RGB value, or a system colour with the
+// high bit set (0x80000000 + COLOR_xxx), as OleTranslateColor understands it.
+using OleColor = uint32_t;
+inline constexpr OleColor SystemColor(int index) { return 0x80000000u | static_cast<uint32_t>(index); }
+COLORREF ResolveColor(OleColor color);
+
+class Window {
+ public:
+  Window() = default;
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+  virtual ~Window();
+
+  HWND hWnd() const { return hwnd_; }
+  // The object behind a window of ours; nullptr for other windows.
+  static Window* FromHandle(HWND hwnd);
+
+ protected:
+  // Creates a window of one of our classes (registered once; dialogExtra
+  // gives it the dialog manager's extra bytes so DefDlgProc can serve it).
+  bool CreateOwnWindow(const char* className, bool dialogExtra, UINT classStyle, DWORD exStyle,
+                       DWORD style, const std::wstring& text, RECT pixels, HWND parent,
+                       UINT_PTR id);
+  // Creates a system control (BUTTON, STATIC, ...); its procedure stays the system's.
+  bool CreateSystemWindow(const char* className, DWORD exStyle, DWORD style,
+                          const std::wstring& text, RECT pixels, HWND parent, UINT_PTR id);
+  // Destroys the window (if any) and forgets the handle.
+  void DestroyHandle();
+
+  virtual LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+  // What the class does by default: DefDlgProcA for dialog-extra classes,
+  // DefWindowProcA otherwise.
+  LRESULT DefaultProc(UINT msg, WPARAM wParam, LPARAM lParam);
+
+ private:
+  static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  HWND hwnd_ = nullptr;
+  bool dialogProc_ = false;
+  bool ownClass_ = false;
+};
+
+}  // namespace forms

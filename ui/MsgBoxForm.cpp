@@ -1,0 +1,275 @@
+#include "ui/MsgBoxForm.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "lib/mdlStringUtils.h"
+#include "rt/App.h"
+
+namespace {
+
+constexpr int kButtonWidth = 1170, kButtonHeight = 375;
+
+// Captions of cmdButton(1) to cmdButton(7): the index is the result code.
+const wchar_t* const kButtonCaptions[] = {L"ОК",     L"Отмена", L"С&топ", L"По&втор",
+                                          L"&Пропустить", L"&Да", L"&Нет"};
+
+// One button set: the buttons in row order, whether the box may be closed
+// without an answer, and the result such a close gives.
+struct ButtonSet {
+  int Buttons[3];
+  int16_t Count;
+  bool CanClose;
+  int32_t Preset;
+};
+
+// Sets 6 and 7 do not exist; they are shown as OK only, so that such a box
+// still has an answer and can be closed.
+const ButtonSet kButtonSets[8] = {
+    {{1, 0, 0}, 1, true, 1},  {{1, 2, 0}, 2, true, 2},  {{3, 4, 5}, 3, false, 0},
+    {{6, 7, 2}, 3, true, 2},  {{6, 7, 0}, 2, false, 0}, {{4, 2, 0}, 2, true, 2},
+    {{1, 0, 0}, 1, true, 1},  {{1, 0, 0}, 1, true, 1},
+};
+
+// The system icon of a message.
+int32_t SystemIconIdOf(int32_t style) {
+  switch (style & 112) {
+    case 48: return 32515;  // exclamation
+    case 16: return 32513;  // error
+    case 32: return 32514;  // question
+    default: return 32516;  // information
+  }
+}
+
+// Draws a system icon at x,y in the platform's default icon size.
+bool DrawMessageIcon(HDC dc, int x, int y, int32_t iconId) {
+  HICON icon = ::LoadIconA(nullptr, MAKEINTRESOURCEA(iconId));  // shared: not destroyed
+  return icon && ::DrawIconEx(dc, x, y, icon, 0, 0, 0, nullptr, DI_NORMAL | DI_DEFAULTSIZE);
+}
+
+}  // namespace
+
+MsgBoxForm::MsgBoxForm() : Form("MsgBoxForm", {0, 0, 5130, 2955}) {
+  SetBorderStyle(forms::BorderStyle::FixedDialog);
+  SetShowInTaskbar(false);
+  SetStartUpPosition(forms::StartUpPosition::CenterOwner);
+  SetEscapeCloses(true);  // Esc without a Cancel button is a close request
+
+  pctMain.SetBorderStyle(0);
+  pctMain.SetBackColor(forms::SystemColor(COLOR_WINDOW));
+  pctMain.SetAlignTop(true);
+  pctStyle.SetBorderStyle(0);
+  pctStyle.SetBackColor(forms::SystemColor(COLOR_WINDOW));
+  pctStyle.SetAutoRedraw(true);
+  lblMainInfo.SetAutoSize(true);
+  lblMainInfo.SetTransparent(true);
+  lblMainInfo.SetUseMnemonic(false);  // the message is shown as it stands, "&" too
+
+  for (int i = 1; i <= 7; ++i) {
+    forms::Button& button = cmdButton.Add(i, {0, 0, kButtonWidth, kButtonHeight});
+    button.SetCaption(kButtonCaptions[i - 1]);
+    button.Click = [this, i] { StandardButtonClick(i); };
+  }
+  cmdButton(2).SetCancel(true);
+  const wchar_t* const addInfoCaptions[] = {L"Сведения", L"Сведения 2"};
+  for (int i = 0; i <= 1; ++i) {
+    forms::Button& button = cmdAddInfo.Add(i, {0, 0, kButtonWidth, kButtonHeight});
+    button.SetCaption(addInfoCaptions[i]);
+    button.Click = [this, i] { AddInfoClick(i); };
+  }
+  chkNoMsgInFuture.SetCaption(L"Не показывать это предупреждение в дальнейшем");
+  tmrAutoHide.Tick = [this] { AutoHideTick(); };
+}
+
+MsgBoxForm::~MsgBoxForm() = default;
+
+void MsgBoxForm::Form_Load() {
+  SetCaption(rt::AppTitle());
+
+  if (!sAddInfoCaption.empty()) {
+    forms::Button& button = cmdAddInfo(0);
+    button.SetCaption(sAddInfoCaption);
+    button.SetToolTipText(sAddInfoToolTip);
+    if (sAddInfoCaption.size() > 8) {  // longer than "Сведения"
+      button.SetWidth(TextWidth(sAddInfoCaption) + 225);
+      lAddInfoExtraWidth = button.Width() - cmdButton(1).Width();
+    }
+  } else if (lAddInfoHelpTopicId > 0) {
+    cmdAddInfo(0).SetCaption(L"Помощь");
+  }
+
+  if (!sAddInfo2Caption.empty()) {
+    forms::Button& button = cmdAddInfo(1);
+    button.SetCaption(sAddInfo2Caption);
+    button.SetToolTipText(sAddInfo2ToolTip);
+    if (sAddInfo2Caption.size() > 10) {  // longer than "Сведения 2"
+      button.SetWidth(TextWidth(sAddInfo2Caption) + 225);
+      lAddInfo2ExtraWidth = button.Width() - cmdButton(2).Width();
+    }
+  }
+
+  SetButtonSet();
+  SetMainText();
+  ArrangeControls();
+
+  if (!sDlgCaption.empty()) SetCaption(sDlgCaption);
+  if (bCheckBoxVisible && bCheckBoxChecked) chkNoMsgInFuture.SetValue(1);
+
+  if (lAutoHideSeconds != 0 && bAutoHide) {
+    oAutoHideTimer = std::make_unique<clsTimer>();
+    // A period that does not fit in 32 bits leaves the timer uninitialised;
+    // starting it then says so.
+    int64_t ms = int64_t{lAutoHideSeconds} * 1000;
+    if (ms >= std::numeric_limits<int32_t>::min() && ms <= std::numeric_limits<int32_t>::max())
+      oAutoHideTimer->Init(hWnd(), 1, static_cast<int32_t>(ms));
+  }
+
+  lSavedMousePointer = rt::GetScreenMousePointer();
+  rt::SetScreenMousePointer(rt::pointer::Default);
+}
+
+void MsgBoxForm::SetButtonSet() {
+  const ButtonSet& set = kButtonSets[iStyle & 7];
+  int defaultPosition = 1;
+  if (iStyle & 256)
+    defaultPosition = set.Count >= 2 ? 2 : 1;
+  else if ((iStyle & 512) && set.Count == 3)
+    defaultPosition = 3;
+  for (int p = 1; p <= set.Count; ++p) {
+    cmdButton(set.Buttons[p - 1])
+        .SetTag(std::wstring(L"+") + (p == defaultPosition ? L"d" : L"") + std::to_wstring(p));
+  }
+  iButtonsCount = set.Count;
+  bCanClose = set.CanClose;
+  if (set.Preset != 0) mbResult = set.Preset;
+  cmdButton.ForEach([](forms::Button& button) {
+    if (button.Tag().find(L'+') == std::wstring::npos) button.SetVisible(false);
+  });
+  lIconId = SystemIconIdOf(iStyle);
+}
+
+void MsgBoxForm::SetMainText() {
+  int16_t width = 0;
+  if (sMainInfo.size() > 255 || (iButtonsCount >= 1 && iButtonsCount <= 4)) width = 110;
+  std::wstring rest;
+  int16_t firstLineWidth = 0;
+  lblMainInfo.SetCaption(mdlStringUtils::WrapText(sMainInfo, 100, width, 0, true, true, rest,
+                                                   false, false, firstLineWidth, false));
+  lblMainInfo.Refresh();
+}
+
+void MsgBoxForm::ArrangeControls() {
+  const int W = cmdButton(1).Width();
+  const int E0 = lAddInfoExtraWidth, E1 = lAddInfo2ExtraWidth;
+
+  DrawMessageIcon(pctStyle.hDC(), 0, 0, lIconId);
+  pctStyle.Refresh();
+
+  if (bNoAddInfo) {
+    cmdAddInfo(0).SetVisible(false);
+    cmdAddInfo(1).SetVisible(false);
+  } else {
+    ++iButtonsCount;
+    if (sAddInfo2Caption.empty())
+      cmdAddInfo(1).SetVisible(false);
+    else
+      ++iButtonsCount;
+  }
+  const int n = iButtonsCount;
+
+  int A;
+  if (sMainInfo.size() > 255)
+    A = 3100 + 3 * (W + 75);
+  else
+    A = n < 2 ? 3100 : 3100 + (n - 1) * (W + 75) + E0 + E1;
+  A = std::max(A, lblMainInfo.Left() + lblMainInfo.Width() + pctStyle.Left());
+  if (bCheckBoxVisible)
+    A = std::max(A, chkNoMsgInFuture.Width() + 2 * chkNoMsgInFuture.Left());
+
+  int L = A - (n * (W + 75) + E0 + E1 + 150);
+  for (int p = 1; p <= n; ++p) {
+    const wchar_t digit = static_cast<wchar_t>(L'0' + p);
+    for (int i = 1; i <= 7; ++i) {
+      const std::wstring& tag = cmdButton(i).Tag();
+      if (tag.find(L'+') != std::wstring::npos && tag.find(digit) != std::wstring::npos) {
+        cmdButton(i).SetLeft(L);
+        L += cmdButton(i).Width() + 75;
+        break;
+      }
+    }
+  }
+  if (!bNoAddInfo) {
+    cmdAddInfo(0).SetLeft(L);
+    cmdAddInfo(1).SetLeft(L + cmdAddInfo(0).Width() + 75);
+  }
+
+  if (!bCheckBoxVisible)
+    chkNoMsgInFuture.SetVisible(false);
+  else if (!sCheckBoxCaption.empty())
+    chkNoMsgInFuture.SetCaption(sCheckBoxCaption);
+
+  pctMain.SetHeight(2 * lblMainInfo.Top() + lblMainInfo.Height());
+  const int T = pctMain.Height() + 120;
+  cmdButton.ForEach([T](forms::Button& button) { button.SetTop(T); });
+  cmdAddInfo(0).SetTop(cmdButton(1).Top());
+  cmdAddInfo(1).SetTop(cmdButton(2).Top());
+  chkNoMsgInFuture.SetTop(cmdAddInfo(0).Top() + cmdAddInfo(0).Height() + 120);
+
+  SetWidth(A + (Width() - ScaleWidth()));
+  chkNoMsgInFuture.SetWidth(ScaleWidth() - chkNoMsgInFuture.Left());
+  const int D = bCheckBoxVisible ? chkNoMsgInFuture.Top() + chkNoMsgInFuture.Height()
+                                 : cmdAddInfo(0).Top() + cmdAddInfo(0).Height();
+  SetHeight(D + 120 + (Height() - ScaleHeight()));
+}
+
+void MsgBoxForm::Form_Activate() {
+  for (int i = 1; i <= 7; ++i) {
+    if (cmdButton(i).Tag().find(L'd') != std::wstring::npos) {
+      cmdButton(i).SetDefault(true);
+      cmdButton(i).SetFocus();
+      break;
+    }
+  }
+  if (oAutoHideTimer && !oAutoHideTimer->TimerIsOn()) oAutoHideTimer->StartTimer();
+}
+
+void MsgBoxForm::StandardButtonClick(int index) {
+  bCanClose = true;
+  bCheckBoxChecked = chkNoMsgInFuture.Value() == 1;
+  mbResult = index;
+  Unload();
+}
+
+void MsgBoxForm::AddInfoClick(int index) {
+  if (index == 0) {
+    if (lAddInfoHelpTopicId > 0) return;  // no help system is attached
+    if (mbAddInfoModalResult != 0) {
+      mbResult = mbAddInfoModalResult;
+      Unload();
+    } else {
+      rt::MsgBox(sAddInfo.empty() ? L"Нет данных." : sAddInfo, MB_ICONINFORMATION | MB_OK);
+    }
+  } else if (mbAddInfo2ModalResult != 0) {
+    mbResult = mbAddInfo2ModalResult;
+    Unload();
+  }
+}
+
+void MsgBoxForm::OnTimer(int32_t& TimerId) {
+  if (TimerId == 1) tmrAutoHide.SetEnabled(true);
+}
+
+void MsgBoxForm::AutoHideTick() {
+  if (oAutoHideTimer) {
+    oAutoHideTimer->StopTimer();
+    oAutoHideTimer.reset();
+  }
+  mbResult = 2;  // Cancel
+  Unload();
+}
+
+void MsgBoxForm::Form_QueryUnload(bool& Cancel, forms::UnloadMode mode) {
+  if (!bCanClose) Cancel = true;
+}
+
+void MsgBoxForm::Form_Unload(bool& Cancel) { rt::SetScreenMousePointer(lSavedMousePointer); }

@@ -1,0 +1,22 @@
+#include "ui/mdlTimer.h"
+
+#include "rt/App.h"
+
+namespace mdlTimer {
+
+forms::Form* GetFormByHWND(HWND hWnd) {
+  for (forms::Form* form : forms::LoadedForms())
+    if (form->hWnd() == hWnd) return form;
+  return nullptr;
+}
+
+void CALLBACK TimerProc(HWND hWnd, UINT uMsg, UINT_PTR idEvent, DWORD dwTime) {
+  rt::DoEvents();
+  // Looked up after the pending events: one of them may have unloaded the form.
+  if (auto* owner = dynamic_cast<TimerOwner*>(GetFormByHWND(hWnd))) {
+    int32_t id = static_cast<int32_t>(idEvent);
+    owner->OnTimer(id);
+  }
+}
+
+}  // namespace mdlTimer
