@@ -1,0 +1,160 @@
+// The registry session: keys by path or through the object's current key,
+// typed values, and REGEDIT4 files written from and read into the registry.
+// Every failure is shown by the class itself in the plain message box with
+// the stop icon; members report it only by their result (false, 0, the
+// caller's default).
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "rt/Handles.h"
+#include "rt/Variant.h"
+
+class clsRegistry {
+ public:
+  // Desired-access masks. Neither holds the standard rights, so a key the
+  // user may read but not write cannot be opened with kAccessAll.
+  static constexpr REGSAM kAccessAll = 0x3F;   // query, set, create, enumerate, notify, link
+  static constexpr REGSAM kAccessRead = 0x19;  // query, enumerate, notify
+
+  clsRegistry() = default;
+  ~clsRegistry() { CloseCurrentKey(); }
+  clsRegistry(const clsRegistry&) = delete;
+  clsRegistry& operator=(const clsRegistry&) = delete;
+
+  // Session and keys.
+  bool OpenCurrentKey(HKEY hKeyMain, const std::wstring& sSubKeyName,
+                      bool ErrorMessageIfNotExists = false);
+  bool CreateCurrentKey(HKEY hKeyMain, const std::wstring& sSubKeyName);
+  bool CloseCurrentKey();
+  bool CurrentKeyExists() const { return static_cast<bool>(hCurrentKey); }
+  bool SubKeyExists(HKEY hKeyMain, const std::wstring& sSubKeyName);
+  bool CurrentSubKeyExists(const std::wstring& sSubKeyName);
+  // Names in enumeration order; the list is left as it was when none is found.
+  int16_t EnumSubKeys(HKEY hKeyMain, const std::wstring& sSubKeyName,
+                      std::vector<std::wstring>& sKeyNames);
+  int16_t EnumCurrentSubKeys(std::vector<std::wstring>& sKeyNames);
+  int16_t EnumValues(HKEY hKeyMain, const std::wstring& sSubKeyName,
+                     std::vector<std::wstring>& sValueNames);
+  int16_t EnumCurrentValues(std::vector<std::wstring>& sValueNames);
+  // The key and everything below it, deepest keys first.
+  bool DeleteKey(HKEY hKeyMain, const std::wstring& sSubKeyName);
+  bool DeleteValue(HKEY hKeyMain, const std::wstring& sSubKeyName, const std::wstring& sKeyValueName);
+  bool DeleteCurrentValue(const std::wstring& sKeyValueName);
+  bool DeleteValues(HKEY hKeyMain, const std::wstring& sSubKeyName);
+  bool DeleteCurrentValues();
+
+  // Typed values. Readers give the caller's default for a missing key or
+  // value and after a failure.
+  std::wstring GetValueAsString(HKEY hKeyMain, const std::wstring& sSubKeyName,
+                                const std::wstring& sKeyValueName,
+                                const std::wstring& sDefKeyValue = {},
+                                REGSAM l64Or32RegKey = kAccessRead);
+  std::wstring GetCurrentValueAsString(const std::wstring& sKeyValueName,
+                                       const std::wstring& sDefKeyValue = {});
+  int32_t GetValueAsNumber(HKEY hKeyMain, const std::wstring& sSubKeyName,
+                           const std::wstring& sKeyValueName, int32_t lDefKeyValue = 0);
+  int32_t GetCurrentValueAsNumber(const std::wstring& sKeyValueName, int32_t lDefKeyValue = 0);
+  double GetValueAsRealNumber(HKEY hKeyMain, const std::wstring& sSubKeyName,
+                              const std::wstring& sKeyValueName, double dDefKeyValue = 0);
+  bool GetValueAsBoolean(HKEY hKeyMain, const std::wstring& sSubKeyName,
+                         const std::wstring& sKeyValueName, bool bDefKeyValue = false);
+  bool GetCurrentValueAsBoolean(const std::wstring& sKeyValueName, bool bDefKeyValue = false);
+  // True when bytes were delivered into bKeyValue.
+  bool GetValueAsBinary(HKEY hKeyMain, const std::wstring& sSubKeyName,
+                        const std::wstring& sKeyValueName, std::vector<uint8_t>& bKeyValue);
+  bool GetCurrentValueAsBinary(const std::wstring& sKeyValueName, std::vector<uint8_t>& bKeyValue);
+
+  // Writers: a missing value is created unless CreateIfNotExists is false; an
+  // existing one is replaced only by a value of its own type family (texts,
+  // binary, numbers).
+  bool PutString(HKEY hKeyMain, const std::wstring& sSubKeyName, const std::wstring& sKeyValueName,
+                 const std::wstring& sKeyValue, bool CreateIfNotExists = true,
+                 bool ErrorMessageIfNotExists = false);
+  bool PutCurrentString(const std::wstring& sKeyValueName, const std::wstring& sKeyValue,
+                        bool CreateIfNotExists = true, bool ErrorMessageIfNotExists = false);
+  bool PutNumber(HKEY hKeyMain, const std::wstring& sSubKeyName, const std::wstring& sKeyValueName,
+                 int32_t lKeyValue, bool CreateIfNotExists = true,
+                 bool ErrorMessageIfNotExists = false);
+  bool PutCurrentNumber(const std::wstring& sKeyValueName, int32_t lKeyValue,
+                        bool CreateIfNotExists = true, bool ErrorMessageIfNotExists = false);
+  bool PutRealNumber(HKEY hKeyMain, const std::wstring& sSubKeyName,
+                     const std::wstring& sKeyValueName, double dKeyValue,
+                     bool CreateIfNotExists = true, bool ErrorMessageIfNotExists = false);
+  bool PutBoolean(HKEY hKeyMain, const std::wstring& sSubKeyName, const std::wstring& sKeyValueName,
+                  bool bKeyValue, bool CreateIfNotExists = true,
+                  bool ErrorMessageIfNotExists = false);
+  bool PutCurrentBoolean(const std::wstring& sKeyValueName, bool bKeyValue,
+                         bool CreateIfNotExists = true, bool ErrorMessageIfNotExists = false);
+  bool PutBinary(HKEY hKeyMain, const std::wstring& sSubKeyName, const std::wstring& sKeyValueName,
+                 const std::vector<uint8_t>& bKeyValue, bool CreateIfNotExists = true,
+                 bool ErrorMessageIfNotExists = false);
+  bool PutCurrentBinary(const std::wstring& sKeyValueName, const std::vector<uint8_t>& bKeyValue,
+                        bool CreateIfNotExists = true, bool ErrorMessageIfNotExists = false);
+
+  // KeyValueType, when given, receives the stored type (0 when missing).
+  bool KeyValueExists(HKEY hKeyMain, const std::wstring& sSubKeyName,
+                      const std::wstring& sKeyValueName, int32_t* KeyValueType = nullptr);
+  bool CurrentKeyValueExists(const std::wstring& sKeyValueName, int32_t* KeyValueType = nullptr);
+  int32_t GetValueType(HKEY hKeyMain, const std::wstring& sSubKeyName,
+                       const std::wstring& sKeyValueName);
+  int32_t GetCurrentValueType(const std::wstring& sKeyValueName);
+
+  // REGEDIT4 files. ExportKey writes the key, its values and everything below
+  // it, replacing sFileName or appended to it; false only when the top key's
+  // export could not write. ImportKeysFromRegFile writes the keys and values
+  // of such a file through the current key; true when the whole file was read.
+  bool ExportKey(HKEY hKeyMain, const std::wstring& sSubKeyName, const std::wstring& sFileName,
+                 bool bAppendMode = false);
+  bool ImportKeysFromRegFile(const std::wstring& sRegFile);
+
+ private:
+  class RegFileWriter;
+
+  bool lOpenKey(HKEY hKeyMain, const std::wstring& sSubKeyName, rt::unique_hkey& hKeyResult,
+                REGSAM lAccess, bool ErrorMessageIfNotExists, bool bShowAccessDenied);
+  bool lCreateKey(HKEY hKeyMain, const std::wstring& sSubKeyName, rt::unique_hkey& hKeyResult,
+                  bool bShowAccessDenied);
+  static bool lCloseKey(HKEY hKey);
+  static bool lCloseKey(rt::unique_hkey& hKey) { return lCloseKey(hKey.release()); }
+  int16_t lEnumSubKeys(HKEY hKey, std::vector<std::wstring>& sKeyNames);
+  int16_t lEnumValues(HKEY hKey, std::vector<std::wstring>& sValueNames);
+  bool lKeyValueExists(HKEY hKey, const std::wstring& sKeyValueName, int32_t* KeyValueType = nullptr);
+  bool lDeleteValue(HKEY hKey, const std::wstring& sKeyValueName);
+  bool lDeleteValues(HKEY hKey);
+  static std::wstring lTrimBuffer(const char* buffer, DWORD length, bool bBinary);
+  // Every message of the class: the plain box with the stop icon.
+  static void ShowMessage(const std::wstring& sText);
+  // "Ошибка №" and the code, the start of most messages.
+  static std::wstring ErrorNo(int64_t lCode);
+
+  // A value read is a text (types 1, 2, 3; binary data one character per
+  // byte) or a Long (types 4, 5); a value written is a text, an array of
+  // bytes or a number.
+  bool lGetValue(HKEY hKey, const std::wstring& sKeyValueName, rt::Variant& value, DWORD& type);
+  bool lPutValue(HKEY hKey, const std::wstring& sKeyValueName, const rt::Variant& value, DWORD type,
+                 bool CreateIfNotExists = true, bool ErrorMessageIfNotExists = false);
+  bool lGetKeyValue(HKEY hKeyMain, const std::wstring& sSubKeyName,
+                    const std::wstring& sKeyValueName, rt::Variant& value, DWORD& type,
+                    REGSAM lAccess);
+  bool lPutKeyValue(HKEY hKeyMain, const std::wstring& sSubKeyName,
+                    const std::wstring& sKeyValueName, const rt::Variant& value, DWORD type,
+                    bool CreateIfNotExists, bool ErrorMessageIfNotExists);
+  int32_t lGetValueType(HKEY hKey, const std::wstring& sKeyValueName);
+  static int32_t TextToLong(const rt::Variant& value);
+  static bool ValueToBytes(const rt::Variant& value, DWORD type, std::vector<uint8_t>& bKeyValue);
+  static rt::Variant BytesToValue(const std::vector<uint8_t>& bKeyValue);
+
+  bool ExportKeyDetailed(HKEY hKeyMain, const std::wstring& sSubKeyName,
+                         const std::wstring& sFileName, const std::wstring& sParentPath,
+                         RegFileWriter* file);
+  void ExportKeyValues(HKEY hKey, RegFileWriter& file);
+  static std::wstring GetRegEditHeader() { return L"REGEDIT4"; }
+  static int32_t HexToLong(std::wstring_view sText);
+
+  rt::unique_hkey hCurrentKey;
+};

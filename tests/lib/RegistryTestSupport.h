@@ -1,0 +1,147 @@
+// What the registry tests share: a scratch key of each test's own below
+// HKEY_CURRENT_USER\Software, removed before and after; raw reads and writes
+// that do not go through the class under test; snapshots of a key tree; and
+// Wine's own regedit as a process.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <map>
+#include <string>
+#include <utility>
+
+#include "rt/Handles.h"
+#include "rt/Text.h"
+
+namespace regtest {
+
+// A key path below HKEY_CURRENT_USER, deleted with everything below it when
+// the scratch key is made and when it goes.
+class ScratchKey {
+ public:
+  explicit ScratchKey(const std::string& name)
+      : path_("Software\\TavRegistryTest_" + name + "_" + std::to_string(::GetCurrentProcessId())) {
+    Remove();
+    rt::unique_hkey key;
+    EXPECT_EQ(ERROR_SUCCESS, ::RegCreateKeyExA(HKEY_CURRENT_USER, path_.c_str(), 0, nullptr, 0,
+                                               KEY_ALL_ACCESS, nullptr, key.addressof(), nullptr));
+  }
+  ~ScratchKey() { Remove(); }
+  ScratchKey(const ScratchKey&) = delete;
+  ScratchKey& operator=(const ScratchKey&) = delete;
+
+  // The path as the class takes it, and a path below it.
+  std::wstring Path() const { return rt::FromAnsi(path_); }
+  std::wstring operator/(const std::wstring& sub) const { return Path() + L"\\" + sub; }
+  void Remove() const { ::RegDeleteTreeA(HKEY_CURRENT_USER, path_.c_str()); }
+
+ private:
+  std::string path_;
+};
+
+inline std::string A(const std::wstring& text) { return rt::ToAnsi(text); }
+
+inline bool KeyExists(const std::wstring& path) {
+  rt::unique_hkey key;
+  return ::RegOpenKeyExA(HKEY_CURRENT_USER, A(path).c_str(), 0, KEY_READ, key.addressof()) ==
+         ERROR_SUCCESS;
+}
+
+inline void MakeKey(const std::wstring& path) {
+  rt::unique_hkey key;
+  ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExA(HKEY_CURRENT_USER, A(path).c_str(), 0, nullptr, 0,
+                                             KEY_ALL_ACCESS, nullptr, key.addressof(), nullptr));
+}
+
+// A value as the registry keeps it: its type and its data bytes.
+struct RawValue {
+  DWORD Type = REG_NONE;
+  std::string Data;
+  bool operator==(const RawValue&) const = default;
+};
+
+inline RawValue Sz(const std::string& text) { return {REG_SZ, text + '\0'}; }
+inline RawValue Dword(uint32_t n) {
+  return {REG_DWORD, std::string(reinterpret_cast<const char*>(&n), 4)};
+}
+inline RawValue Bin(const std::string& bytes) { return {REG_BINARY, bytes}; }
+
+inline void SetRaw(const std::wstring& path, const std::string& name, const RawValue& value) {
+  MakeKey(path);
+  rt::unique_hkey key;
+  ASSERT_EQ(ERROR_SUCCESS, ::RegOpenKeyExA(HKEY_CURRENT_USER, A(path).c_str(), 0, KEY_ALL_ACCESS,
+                                           key.addressof()));
+  ASSERT_EQ(ERROR_SUCCESS, ::RegSetValueExA(key.get(), name.c_str(), 0, value.Type,
+                                            reinterpret_cast<const BYTE*>(value.Data.data()),
+                                            static_cast<DWORD>(value.Data.size())));
+}
+
+// The stored value; Type REG_NONE with no data when the key or value is missing.
+inline RawValue GetRaw(const std::wstring& path, const std::string& name) {
+  RawValue value;
+  rt::unique_hkey key;
+  if (::RegOpenKeyExA(HKEY_CURRENT_USER, A(path).c_str(), 0, KEY_READ, key.addressof()) !=
+      ERROR_SUCCESS)
+    return value;
+  DWORD type = 0, size = 0;
+  if (::RegQueryValueExA(key.get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+    return value;
+  value.Data.resize(size);
+  ::RegQueryValueExA(key.get(), name.c_str(), nullptr, &type,
+                     reinterpret_cast<BYTE*>(value.Data.data()), &size);
+  value.Data.resize(size);
+  value.Type = type;
+  return value;
+}
+
+// Every key below path (relative names, "" for path itself) with its values.
+using Snapshot = std::map<std::string, std::map<std::string, RawValue>>;
+
+inline void TakeSnapshot(HKEY parent, const std::string& path, const std::string& relative,
+                         Snapshot& out) {
+  rt::unique_hkey key;
+  if (::RegOpenKeyExA(parent, path.c_str(), 0, KEY_READ, key.addressof()) != ERROR_SUCCESS) return;
+  auto& values = out[relative];
+  char name[16384];
+  std::string data(1 << 20, '\0');
+  for (DWORD i = 0;; ++i) {
+    DWORD nameLength = sizeof name, size = static_cast<DWORD>(data.size()), type = 0;
+    if (::RegEnumValueA(key.get(), i, name, &nameLength, nullptr, &type,
+                        reinterpret_cast<BYTE*>(data.data()), &size) != ERROR_SUCCESS)
+      break;
+    values[std::string(name, nameLength)] = RawValue{type, data.substr(0, size)};
+  }
+  for (DWORD i = 0;; ++i) {
+    DWORD nameLength = sizeof name;
+    if (::RegEnumKeyExA(key.get(), i, name, &nameLength, nullptr, nullptr, nullptr, nullptr) !=
+        ERROR_SUCCESS)
+      break;
+    std::string child(name, nameLength);
+    TakeSnapshot(key.get(), child, relative.empty() ? child : relative + "\\" + child, out);
+  }
+}
+
+inline Snapshot TakeSnapshot(const std::wstring& path) {
+  Snapshot out;
+  TakeSnapshot(HKEY_CURRENT_USER, A(path), "", out);
+  return out;
+}
+
+// Runs a command line and waits for its end (a minute at most); the exit code,
+// or -1 when it could not start or did not end.
+inline int RunProcess(const std::string& commandLine) {
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  std::string line = commandLine;
+  if (!::CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+    return -1;
+  rt::unique_handle process(pi.hProcess), thread(pi.hThread);
+  if (::WaitForSingleObject(process.get(), 60000) != WAIT_OBJECT_0) return -1;
+  DWORD code = 0;
+  ::GetExitCodeProcess(process.get(), &code);
+  return static_cast<int>(code);
+}
+
+}  // namespace regtest
