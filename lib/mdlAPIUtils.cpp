@@ -34,11 +34,16 @@ SHGetSpecialFolderPathAFn ShellEntryPoint() {
 }  // namespace
 
 int16_t GetFolderPath(int32_t lCSIDL, bool bCreate, std::wstring& sFolderPath, bool bShowErrMsg) {
+  return detail::GetFolderPathWithShell(mdlDirAndFileUtilities::GetSystemDir() + L"SHELL32.DLL",
+                                        lCSIDL, bCreate, sFolderPath, bShowErrMsg);
+}
+
+int16_t detail::GetFolderPathWithShell(const std::wstring& dll, int32_t lCSIDL, bool bCreate,
+                                       std::wstring& sFolderPath, bool bShowErrMsg) {
   int16_t code = 3;
   std::wstring folder;
   rt::ClearError();
   auto steps = [&]() -> bool {  // false: an error was raised
-    std::wstring dll = mdlDirAndFileUtilities::GetSystemDir() + L"SHELL32.DLL";
     std::vector<std::wstring> names;
     if (!rt::ListDir(dll, rt::attr::Normal, names)) return false;
     if (names.empty()) {
