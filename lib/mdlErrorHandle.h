@@ -1,6 +1,7 @@
 // Error texts and the questions asked after a failure.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace mdlErrorHandle {
@@ -13,5 +14,47 @@ void ShowErrorMessage(const std::wstring& sWhere);
 void ReportError(const std::wstring& sWhere);
 // The file-error text of the error state's number, when it has one.
 bool GetFileErrorText(std::wstring& sText);
+
+}  // namespace mdlErrorHandle
+
+// ---- The questions asked after a failure, and database errors -------------
+// The asking functions return 3 (give up: Abort, Cancel or the box closed),
+// 4 (retry) or 5 (skip, offered only when bAllowIgnore).
+namespace mdlErrorHandle {
+
+// The general error text in the plain message box with Abort, Retry, Ignore
+// (bAllowIgnore) or Retry, Cancel and the stop icon.
+int32_t AskErrorAction(const std::wstring& sWhere, bool bAllowIgnore,
+                       const std::wstring& sDescription = {});
+// AskErrorAction with the file-error text (GetFileErrorText) as description.
+int32_t AskFileErrorAction(const std::wstring& sWhere, bool bAllowIgnore);
+// For a database lock error: the busy text with the lock text behind the
+// details button "Сведения", then 3 or 4; any other error: AskErrorAction.
+int32_t AskDbErrorAction(const std::wstring& sWhere, bool bAllowIgnore);
+// As AskDbErrorAction with Retry, Cancel, but 0 (nothing shown) for an error
+// that is no lock error.
+int32_t AskDbLockRetry(const std::wstring& sWhere);
+// The Russian text of a database lock error (numbers 3000 to 3700), naming
+// the user and the computer from the description. lErrNumber 0 takes number
+// and description from the error state and writes them back; an empty
+// sDescription takes the error state's.
+bool GetDbLockErrorText(std::wstring& sText, int32_t& lErrNumber, std::wstring& sDescription);
+std::wstring GetDbBusyText();
+// Shows the out-of-memory text when the error state's number is 7.
+bool CheckOutOfMemory();
+// The style code of the question: 274 (Abort, Retry, Ignore) or 21 (Retry, Cancel).
+int32_t GetErrorButtons(bool bAllowIgnore);
+int32_t CancelToAbort(int32_t lResult);
+// The value in single quotes after sKeyword (any letter case) in
+// sDescription, which is first filled from the error state when empty.
+std::wstring GetQuotedValue(const std::wstring& sKeyword, std::wstring& sDescription);
+std::wstring ExtractQuotedValue(const std::wstring& sDescription, const std::wstring& sKeyword);
+// mdlMsgBox::ShowMessageBox with its first eleven arguments and no automatic
+// close, tool tips or second details button.
+int32_t ShowErrorMsgBox(const std::wstring& sMainInfo, int32_t iStyle, bool bShowAddInfo,
+                        const std::wstring& sAddInfoCaption, const std::wstring& sAddInfo,
+                        int32_t mbAddInfoModalResult, int32_t lAddInfoHelpTopicId,
+                        bool bCheckBoxVisible, const std::wstring& sCheckBoxCaption,
+                        bool& bCheckBoxChecked, const std::wstring& sDlgCaption);
 
 }  // namespace mdlErrorHandle

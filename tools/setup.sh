@@ -10,6 +10,7 @@ packages=(
   wine wine64
   xvfb xauth x11-utils imagemagick
   googletest
+  famfamfam-silk
 )
 missing=()
 for p in "${packages[@]}"; do
