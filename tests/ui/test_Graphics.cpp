@@ -299,6 +299,11 @@ TEST(FormImages, GraphicalButtonsPictureBoxesAndTheFormIcon) {
   EXPECT_EQ(form.pctPlain.Picture(), nullptr) << "no tag, no picture";
 
   EXPECT_NE(::SendMessageA(form.hWnd(), WM_GETICON, ICON_SMALL, 0), 0) << "the icon Help";
+
+  // The program's own first icon (this test program carries the list icons).
+  ::SendMessageA(form.hWnd(), WM_SETICON, ICON_SMALL, 0);
+  SetFormIconFromExe(form);
+  EXPECT_NE(::SendMessageA(form.hWnd(), WM_GETICON, ICON_SMALL, 0), 0);
   form.Unload();
 }
 
