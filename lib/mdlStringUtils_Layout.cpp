@@ -163,13 +163,17 @@ std::wstring WrapText(const std::wstring& sText, int16_t iMaxLines, int16_t iWid
                       bool bReflowLongLines, bool bTotalLenOnLastLine, int16_t& iFirstLineWidth,
                       bool bEmptyIfNoBreak) {
   if (iFirstLineWidth < 1) iFirstLineWidth = iWidth;
-  std::wstring text = bReflowLongLines && HasLineLongerThan(sText, std::max<int16_t>(iWidth, 0))
-                          ? LineBreaksToBlanks(sText, false, false)
-                          : sText;
+  std::wstring reflowed;
+  std::wstring_view text = sText;
+  if (bReflowLongLines && HasLineLongerThan(sText, std::max<int16_t>(iWidth, 0))) {
+    reflowed = LineBreaksToBlanks(sText, false, false);
+    text = reflowed;
+  }
   const size_t lastCr = text.rfind(L'\r');
   std::wstring_view rest = text;
   std::wstring restStore;
   std::wstring result;
+  result.reserve(text.size() + text.size() / static_cast<size_t>(std::max<int16_t>(iWidth, 1)) * 2);
   int32_t n = 0;
   while (!rest.empty() && (iMaxLines == 0 || n < iMaxLines)) {
     int64_t w = n == 0 ? iFirstLineWidth : iWidth;

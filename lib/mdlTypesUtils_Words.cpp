@@ -80,6 +80,16 @@ std::wstring_view GetScaleWord(int32_t x, int iTriadIndex, bool& bFeminine) {
   return {};
 }
 
+// The integer part of the value as its general text shows it, rounded to 15
+// significant digits: 1234.9999999999998 counts as 1235. That rounding moves
+// a value by less than (its integer part + 1) * 1e-14, so the text is made
+// only when the value lies that close below the next whole number.
+double WholeOfGeneralText(double d) {
+  const double whole = std::trunc(d);
+  if (whole >= 0 && whole + 1 - d > (whole + 1) * 1e-14) return whole;
+  return std::trunc(rt::LeadingNumber(rt::GeneralNumberText(d)));
+}
+
 // The counted noun's gender on the last word of the text.
 void ApplyGender(std::wstring& s, int32_t lGender) {
   if (s.size() <= 2) return;
@@ -103,9 +113,7 @@ void ApplyGender(std::wstring& s, int32_t lGender) {
 
 std::wstring NumberToWords(double dNumber, int32_t lGender, bool bLastTriadInDigits) {
   if (!std::isfinite(dNumber)) return {};
-  // The integer part as the number's general text shows it, rounded to 15
-  // significant digits: 1234.9999999999998 counts as 1235.
-  const double whole = std::trunc(rt::LeadingNumber(rt::GeneralNumberText(dNumber)));
+  const double whole = WholeOfGeneralText(dNumber);
   if (whole <= 0) return {};
   // Beyond trillions there are no scale words: the number keeps its general
   // text rather than being spelt with a placeholder for the missing word.
@@ -140,11 +148,15 @@ std::wstring NumberToWords(double dNumber, int32_t lGender, bool bLastTriadInDig
 rt::Variant AmountToWords(double dAmount, const std::wstring& sUnitName, bool bWithFraction,
                           int16_t iFractionMultiplier, const rt::Variant& vFractionUnitName,
                           int32_t lGender, bool bLastTriadInDigits) {
+  // Each part joins with a blank and the whole is trimmed after it.
+  auto trim = [](std::wstring& s) {
+    if (!s.empty() && (s.front() == L' ' || s.back() == L' ')) s = rt::Trim(s);
+  };
   std::wstring s = NumberToWords(dAmount, lGender, bLastTriadInDigits);
   if (dAmount > 0) {
     s += L' ';
     s += sUnitName;
-    s = rt::Trim(s);
+    trim(s);
   }
   if (bWithFraction) {
     const double f = std::round((dAmount - std::trunc(dAmount)) * iFractionMultiplier);
@@ -154,7 +166,7 @@ rt::Variant AmountToWords(double dAmount, const std::wstring& sUnitName, bool bW
       s += rt::ToText(static_cast<int64_t>(f));
       s += L' ';
       s += unit ? *unit : rt::CStr(vFractionUnitName);
-      s = rt::Trim(s);
+      trim(s);
     }
   }
   return rt::Variant(std::move(s));
