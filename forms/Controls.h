@@ -139,7 +139,6 @@ class CheckBox : public Control {
  protected:
   bool CreateControlWindow(HWND parent, RECT pixels, UINT_PTR id) override;
   void OnCommand(UINT code) override;
-  HBRUSH OnCtlColor(HDC dc) override;
 
  private:
   int value_ = 0;  // until the window exists

@@ -72,7 +72,32 @@ bool PreTranslateMessage(MSG& msg) {
   if (!msg.hwnd) return false;
   HWND root = ::GetAncestor(msg.hwnd, GA_ROOT);
   Form* form = Form::FromHandle(root);
-  return form && form->IsLoaded() && ::IsDialogMessageA(root, &msg);
+  if (!form || !form->IsLoaded()) return false;
+  if (msg.message == WM_SYSCHAR && form->PressAccessKey(static_cast<char>(msg.wParam))) return true;
+  return ::IsDialogMessageA(root, &msg);
+}
+
+bool Form::PressAccessKey(char key) {
+  // Letter case does not count, for any letter of the code page (the
+  // dialog manager of some platforms compares Cyrillic letters by case).
+  const std::wstring wanted = rt::UCase(rt::FromAnsi(std::string(1, key)));
+  for (Control* control : controls_) {
+    if (!dynamic_cast<Button*>(control) && !dynamic_cast<CheckBox*>(control)) continue;
+    if (!control->hWnd() || !::IsWindowVisible(control->hWnd()) || !::IsWindowEnabled(control->hWnd()))
+      continue;
+    const std::wstring& caption = control->Caption();
+    for (size_t i = 0; i + 1 < caption.size(); ++i) {
+      if (caption[i] != L'&') continue;
+      if (caption[i + 1] == L'&') {  // "&&" is an ampersand
+        ++i;
+        continue;
+      }
+      if (rt::UCase(caption.substr(i + 1, 1)) != wanted) break;
+      ::SendMessageA(control->hWnd(), BM_CLICK, 0, 0);
+      return true;
+    }
+  }
+  return false;
 }
 
 Form::Form(std::string name, Bounds design) : name_(std::move(name)), design_(design) {

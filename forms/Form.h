@@ -114,6 +114,9 @@ class Form : public Window {
   Button* DefaultButton() const { return defaultButton_; }
   Button* CancelButton() const { return cancelButton_; }
   HWND ToolTipWindow();
+  // Presses the button or check box whose caption marks key (an ANSI
+  // character) with "&"; false when there is none.
+  bool PressAccessKey(char key);
 
  protected:
   virtual void Form_Load() {}

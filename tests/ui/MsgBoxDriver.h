@@ -1,0 +1,210 @@
+// Drives the real message box from the test's own thread: a thread timer
+// runs a script of steps while the box's modal loop is running, finds the
+// box's window and its controls, and presses buttons and keys by posting the
+// messages that a user's input would produce.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "forms/Form.h"
+#include "rt/Text.h"
+#include "support/TestSupport.h"
+#include "ui/MsgBoxForm.h"
+#include "ui/mdlMsgBox.h"
+
+namespace msgboxtest {
+
+// Every parameter of one ShowMessageBox call; the defaults ask for the
+// system's own box with nothing but an automatic close that never comes.
+struct Call {
+  std::wstring sMainInfo = L"Сообщение";
+  int32_t iStyle = 0;
+  bool bShowAddInfo = false;
+  std::wstring sAddInfoCaption;
+  std::wstring sAddInfo;
+  int32_t mbAddInfoModalResult = 0;
+  int32_t lAddInfoHelpTopicId = 0;
+  bool bCheckBoxVisible = false;
+  std::wstring sCheckBoxCaption;
+  bool bCheckBoxChecked = false;
+  std::wstring sDlgCaption;
+  bool bAutoHide = true;
+  int32_t lAutoHideSeconds = 0;
+  std::wstring sAddInfoToolTip;
+  std::wstring sAddInfo2Caption;
+  std::wstring sAddInfo2ToolTip;
+  int32_t mbAddInfo2ModalResult = 0;
+
+  int32_t Show() {
+    return mdlMsgBox::ShowMessageBox(sMainInfo, iStyle, bShowAddInfo, sAddInfoCaption, sAddInfo,
+                                     mbAddInfoModalResult, lAddInfoHelpTopicId, bCheckBoxVisible,
+                                     sCheckBoxCaption, bCheckBoxChecked, sDlgCaption, bAutoHide,
+                                     lAutoHideSeconds, sAddInfoToolTip, sAddInfo2Caption,
+                                     sAddInfo2ToolTip, mbAddInfo2ModalResult);
+  }
+};
+
+// The box on the screen, or nullptr.
+inline HWND FindBox() {
+  for (forms::Form* form : forms::LoadedForms())
+    if (dynamic_cast<MsgBoxForm*>(form) && form->Visible()) return form->hWnd();
+  return nullptr;
+}
+
+inline std::wstring WindowText(HWND hwnd) {
+  char buf[4096];
+  int n = ::GetWindowTextA(hwnd, buf, sizeof buf);
+  return rt::FromAnsi(std::string_view(buf, n > 0 ? n : 0));
+}
+
+// A child window of the box (at any depth) by its text, or nullptr.
+inline HWND Child(HWND box, const std::wstring& text) {
+  struct Search {
+    std::wstring text;
+    HWND found = nullptr;
+  } search{text};
+  ::EnumChildWindows(
+      box,
+      [](HWND hwnd, LPARAM lp) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(lp);
+        if (WindowText(hwnd) != s->text) return TRUE;
+        s->found = hwnd;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// The texts of the visible buttons, left to right.
+inline std::vector<std::wstring> VisibleButtons(HWND box) {
+  struct Item {
+    int left;
+    std::wstring text;
+  };
+  std::vector<Item> items;
+  ::EnumChildWindows(
+      box,
+      [](HWND hwnd, LPARAM lp) -> BOOL {
+        char cls[32];
+        ::GetClassNameA(hwnd, cls, sizeof cls);
+        LONG style = ::GetWindowLongA(hwnd, GWL_STYLE);
+        if (lstrcmpiA(cls, "Button") == 0 && ::IsWindowVisible(hwnd) &&
+            (style & BS_TYPEMASK) <= BS_DEFPUSHBUTTON) {
+          RECT r;
+          ::GetWindowRect(hwnd, &r);
+          reinterpret_cast<std::vector<Item>*>(lp)->push_back({r.left, WindowText(hwnd)});
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&items));
+  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.left < b.left; });
+  std::vector<std::wstring> texts;
+  for (auto& item : items) texts.push_back(item.text);
+  return texts;
+}
+
+// A rectangle of a child in the box's client pixels.
+inline RECT ClientRectOf(HWND box, HWND child) {
+  RECT r;
+  ::GetWindowRect(child, &r);
+  ::MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+// User input, as posted messages.
+inline void Press(HWND box, const std::wstring& caption) {
+  HWND button = Child(box, caption);
+  ASSERT_NE(button, nullptr) << tavtest::Utf8(caption);
+  ::PostMessageA(button, BM_CLICK, 0, 0);
+}
+inline void Key(UINT vk) {
+  HWND focus = ::GetFocus();
+  ::PostMessageA(focus, WM_KEYDOWN, vk, 1);
+  ::PostMessageA(focus, WM_KEYUP, vk, 0xC0000001);
+}
+inline void CloseBox(HWND box) { ::PostMessageA(box, WM_SYSCOMMAND, SC_CLOSE, 0); }
+inline void AltF4() {
+  HWND focus = ::GetFocus();
+  ::PostMessageA(focus, WM_SYSKEYDOWN, VK_F4, 1 | (1 << 29));
+  ::PostMessageA(focus, WM_SYSKEYUP, VK_F4, 0xC0000001 | (1 << 29));
+}
+
+// A script of steps run by a thread timer while a box is shown.
+class Script {
+ public:
+  using Step = std::function<bool()>;  // true: done, go on with the next
+
+  // Waits until the box is up and active.
+  Script& Shown() {
+    return Until([this] {
+      box_ = FindBox();
+      return box_ && ::GetActiveWindow() == box_;
+    });
+  }
+  Script& Until(Step step) {
+    steps_.push_back(std::move(step));
+    return *this;
+  }
+  Script& Do(std::function<void(HWND box)> action) {
+    return Until([this, action] {
+      action(box_);
+      return true;
+    });
+  }
+  Script& Wait(DWORD ms) {
+    return Until([ms, start = DWORD{0}]() mutable {
+      if (!start) start = ::GetTickCount();
+      return ::GetTickCount() - start >= ms;
+    });
+  }
+  // The box must still be up (a refused close).
+  Script& StillOpen() {
+    return Do([](HWND box) { EXPECT_TRUE(::IsWindow(box) && FindBox() == box) << "the box closed"; });
+  }
+
+  // Shows through show() with the script running; fails when the script did
+  // not run to its end (and then closes the box by its first button).
+  template <class F>
+  auto Run(F show) {
+    current_ = this;
+    start_ = ::GetTickCount();
+    UINT_PTR timer = ::SetTimer(nullptr, 0, 15, &Script::Tick);
+    auto result = show();
+    ::KillTimer(nullptr, timer);
+    current_ = nullptr;
+    EXPECT_EQ(next_, steps_.size()) << "the box closed before the script ended";
+    return result;
+  }
+
+ private:
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    Script* self = current_;
+    if (!self || self->busy_) return;
+    self->busy_ = true;
+    if (::GetTickCount() - self->start_ > 30000) {
+      ADD_FAILURE() << "the script timed out at step " << self->next_;
+      self->next_ = self->steps_.size();
+      if (HWND box = FindBox()) {
+        auto buttons = VisibleButtons(box);
+        if (!buttons.empty()) ::PostMessageA(Child(box, buttons.front()), BM_CLICK, 0, 0);
+      }
+    }
+    while (self->next_ < self->steps_.size() && self->steps_[self->next_]()) ++self->next_;
+    self->busy_ = false;
+  }
+
+  static inline Script* current_ = nullptr;
+  std::vector<Step> steps_;
+  size_t next_ = 0;
+  HWND box_ = nullptr;
+  DWORD start_ = 0;
+  bool busy_ = false;
+};
+
+}  // namespace msgboxtest

@@ -1,0 +1,592 @@
+// The system's own message box on a real screen: its answers, the close
+// guard, default button and focus, the check box, the details box, the
+// automatic close and the layout figures; the plain path through the
+// platform's box; screenshots of the main variants.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "MsgBoxDriver.h"
+#include "forms/Window.h"
+#include "rt/App.h"
+#include "rt/Error.h"
+#include "rt/Text.h"
+#include "support/TestSupport.h"
+
+using namespace msgboxtest;
+
+namespace {
+
+const std::wstring kOK = L"ОК", kCancel = L"Отмена", kAbort = L"С&топ", kRetry = L"По&втор",
+                   kIgnore = L"&Пропустить", kYes = L"&Да", kNo = L"&Нет";
+const std::wstring kCheckBox = L"Не показывать это предупреждение в дальнейшем";
+
+// One pixel of the screen in twips: the figures are met to the pixel.
+int Tpp() { return static_cast<int>(std::lround(forms::TwipsPerPixelX())); }
+
+int ClientWidthTwips(HWND box) {
+  RECT r;
+  ::GetClientRect(box, &r);
+  return forms::TwipsX(r.right);
+}
+
+// The first top-level window of class "#32770" (the platform's box) owned by
+// owner (any owner when nullptr).
+HWND FindPlatformBox(HWND owner) {
+  for (HWND w = ::FindWindowA("#32770", nullptr); w; w = ::FindWindowExA(nullptr, w, "#32770", nullptr))
+    if (::IsWindowVisible(w) && (!owner || ::GetWindow(w, GW_OWNER) == owner)) return w;
+  return nullptr;
+}
+
+// The picture box with the icon: the picture box inside the other one.
+HWND IconBox(HWND box) {
+  HWND found = nullptr;
+  ::EnumChildWindows(
+      box,
+      [](HWND hwnd, LPARAM lp) -> BOOL {
+        char cls[64];
+        ::GetClassNameA(hwnd, cls, sizeof cls);
+        if (lstrcmpA(cls, "TavForms.PictureBox") == 0 && ::GetParent(hwnd) != ::GetAncestor(hwnd, GA_ROOT)) {
+          *reinterpret_cast<HWND*>(lp) = hwnd;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+// How many of the icon's pixels on the screen equal the system icon drawn on
+// the window colour (of 32 x 32).
+int MatchingIconPixels(HWND iconBox, LPCSTR systemIcon) {
+  HDC screen = ::GetDC(iconBox);
+  HDC ref = ::CreateCompatibleDC(screen);
+  HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 32, 32);
+  HGDIOBJ old = ::SelectObject(ref, bitmap);
+  RECT all{0, 0, 32, 32};
+  ::FillRect(ref, &all, ::GetSysColorBrush(COLOR_WINDOW));
+  ::DrawIconEx(ref, 0, 0, ::LoadIconA(nullptr, systemIcon), 0, 0, 0, nullptr, DI_NORMAL | DI_DEFAULTSIZE);
+  int same = 0;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) same += ::GetPixel(screen, x, y) == ::GetPixel(ref, x, y);
+  ::SelectObject(ref, old);
+  ::DeleteObject(bitmap);
+  ::DeleteDC(ref);
+  ::ReleaseDC(iconBox, screen);
+  return same;
+}
+
+// Writes what the screen shows of the window (frame included) as a BMP file
+// in screenshots\ beside the test program.
+void SaveScreenshot(HWND box, const std::string& name) {
+  RECT r;
+  ::GetWindowRect(box, &r);
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  HDC screen = ::GetDC(nullptr);
+  HDC mem = ::CreateCompatibleDC(screen);
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bi.bmiHeader.biWidth = w;
+  bi.bmiHeader.biHeight = h;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 24;
+  void* bits = nullptr;
+  HBITMAP dib = ::CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = ::SelectObject(mem, dib);
+  ::BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+  ::GdiFlush();
+  const int stride = (w * 3 + 3) & ~3;
+  BITMAPFILEHEADER fh{};
+  fh.bfType = 0x4D42;
+  fh.bfOffBits = sizeof fh + sizeof(BITMAPINFOHEADER);
+  fh.bfSize = fh.bfOffBits + stride * h;
+  std::string dir = rt::ToAnsi(tavtest::ExeDir()) + "screenshots";
+  ::CreateDirectoryA(dir.c_str(), nullptr);
+  std::ofstream out(dir + "\\" + name + ".bmp", std::ios::binary);
+  out.write(reinterpret_cast<const char*>(&fh), sizeof fh);
+  out.write(reinterpret_cast<const char*>(&bi.bmiHeader), sizeof bi.bmiHeader);
+  out.write(static_cast<const char*>(bits), stride * h);
+  ::SelectObject(mem, old);
+  ::DeleteObject(dib);
+  ::DeleteDC(mem);
+  ::ReleaseDC(nullptr, screen);
+}
+
+std::wstring Words(size_t length) {
+  std::wstring text;
+  while (text.size() < length) text += L"слово ";
+  return text.substr(0, length);
+}
+
+}  // namespace
+
+TEST(MsgBox, WithoutExtrasThePlatformBoxGetsTheWholeStyle) {
+  tavtest::MessageBoxRecorder recorder(IDNO);
+  Call call;
+  call.bAutoHide = false;  // nothing extra asked for; the rest is ignored
+  call.iStyle = 4 + 32 + 256 + 4096;
+  call.sDlgCaption = L"Заголовок";
+  call.sAddInfoCaption = L"Сведения";
+  call.lAutoHideSeconds = 5;
+  call.sAddInfo2Caption = L"Ещё";
+  call.mbAddInfo2ModalResult = 3;
+  EXPECT_EQ(call.Show(), IDNO);
+  call.sDlgCaption.clear();
+  EXPECT_EQ(call.Show(), IDNO);
+  ASSERT_EQ(recorder.Calls.size(), 2u);
+  EXPECT_EQ(recorder.Calls[0].Style, 4388u);
+  EXPECT_EQ(recorder.Calls[0].Text, L"Сообщение");
+  EXPECT_EQ(recorder.Calls[0].Caption, L"Заголовок");
+  EXPECT_EQ(recorder.Calls[1].Caption, rt::AppTitle());
+}
+
+TEST(MsgBox, WithoutExtrasTheRealPlatformBoxAnswers) {
+  tavtest::RealMessageBoxes real;
+  Call call;
+  call.bAutoHide = false;
+  call.iStyle = 4 + 32;
+  call.sMainInfo = L"Продолжить?";
+  Script script;
+  HWND platform = nullptr;
+  script.Until([&] { return (platform = FindPlatformBox(nullptr)) != nullptr; })
+      .Do([&](HWND) {
+        EXPECT_EQ(WindowText(platform), rt::AppTitle());
+        EXPECT_NE(Child(platform, L"Продолжить?"), nullptr);
+        EXPECT_EQ(FindBox(), nullptr) << "not the system's own box";
+        ::PostMessageA(platform, WM_COMMAND, IDNO, 0);
+      });
+  EXPECT_EQ(script.Run([&] { return call.Show(); }), IDNO);
+}
+
+namespace {
+enum class Act { CloseBox, AltF4, Esc, Enter, Press, AccessKey };
+struct AnswerCase {
+  int32_t iStyle;
+  std::vector<std::wstring> row;  // the visible buttons, left to right
+  Act act;
+  std::wstring what;              // the button to press, or the access key's letter
+  int32_t expected;
+};
+}  // namespace
+
+TEST(MsgBox, AnswersByButtonKeyAndCloseBox) {
+  const AnswerCase cases[] = {
+      {0, {kOK}, Act::CloseBox, L"", 1},
+      {0, {kOK}, Act::Esc, L"", 1},
+      {0, {kOK}, Act::Enter, L"", 1},
+      {1, {kOK, kCancel}, Act::CloseBox, L"", 2},
+      {1, {kOK, kCancel}, Act::Esc, L"", 2},
+      {1, {kOK, kCancel}, Act::Enter, L"", 1},
+      {2, {kAbort, kRetry, kIgnore}, Act::Press, kRetry, 4},
+      {2, {kAbort, kRetry, kIgnore}, Act::AccessKey, L"т", 3},
+      {3, {kYes, kNo, kCancel}, Act::AltF4, L"", 2},
+      {3, {kYes, kNo, kCancel}, Act::Press, kNo, 7},
+      {4, {kYes, kNo}, Act::Press, kYes, 6},
+      {4, {kYes, kNo}, Act::AccessKey, L"н", 7},  // Alt+н, as the keyboard gives it
+      {5, {kRetry, kCancel}, Act::Enter, L"", 4},
+      {5, {kRetry, kCancel}, Act::Press, kCancel, 2},
+      // Sets 6 and 7 do not exist: shown as OK only, so they can be answered.
+      {6, {kOK}, Act::CloseBox, L"", 1},
+      {7, {kOK}, Act::Press, kOK, 1},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const AnswerCase& c = cases[i];
+    SCOPED_TRACE("row " + std::to_string(i) + ", style " + std::to_string(c.iStyle));
+    Call call;
+    call.iStyle = c.iStyle;
+    Script script;
+    script.Shown().Do([&](HWND box) {
+      EXPECT_EQ(VisibleButtons(box), c.row);
+      switch (c.act) {
+        case Act::CloseBox: CloseBox(box); break;
+        case Act::AltF4: AltF4(); break;
+        case Act::Esc: Key(VK_ESCAPE); break;
+        case Act::Enter: Key(VK_RETURN); break;
+        case Act::Press: Press(box, c.what); break;
+        case Act::AccessKey:
+          ::PostMessageA(::GetFocus(), WM_SYSCHAR, static_cast<unsigned char>(rt::ToAnsi(c.what)[0]),
+                         1 | (1 << 29));
+          break;
+      }
+    });
+    EXPECT_EQ(script.Run([&] { return call.Show(); }), c.expected);
+    EXPECT_EQ(FindBox(), nullptr);
+  }
+}
+
+TEST(MsgBox, YesNoAndAbortRetryIgnoreRefuseEveryCloseButAnAnswer) {
+  struct GuardCase {
+    int32_t iStyle;
+    std::wstring answer;
+    int32_t expected;
+  };
+  for (const GuardCase& c : {GuardCase{4, kYes, 6}, GuardCase{2, kIgnore, 5}}) {
+    SCOPED_TRACE("style " + std::to_string(c.iStyle));
+    Call call;
+    call.iStyle = c.iStyle;
+    call.bShowAddInfo = true;
+    call.sAddInfoCaption = L"Закрыть";
+    call.mbAddInfoModalResult = 3;  // a closing additional button
+    Script script;
+    script.Shown()
+        .Do([](HWND box) { CloseBox(box); }).Wait(300).StillOpen()
+        .Do([](HWND) { AltF4(); }).Wait(300).StillOpen()
+        .Do([](HWND) { Key(VK_ESCAPE); }).Wait(300).StillOpen()
+        .Do([](HWND box) { Press(box, L"Закрыть"); }).Wait(300).StillOpen()
+        .Do([&](HWND box) { Press(box, c.answer); });
+    EXPECT_EQ(script.Run([&] { return call.Show(); }), c.expected);
+  }
+  // Nor does the automatic close end such a box.
+  Call call;
+  call.iStyle = 4;
+  call.lAutoHideSeconds = 1;
+  Script script;
+  script.Shown().Wait(1800).StillOpen().Do([](HWND box) { Press(box, kNo); });
+  EXPECT_EQ(script.Run([&] { return call.Show(); }), 7);
+}
+
+TEST(MsgBox, DefaultButtonHasTheFocusAndTakesEnter) {
+  struct DefaultCase {
+    int32_t iStyle;
+    std::wstring focused;
+    int32_t expected;
+    LPCSTR icon;
+  };
+  const DefaultCase cases[] = {
+      {292, kNo, 7, IDI_QUESTION},       // 4 + 32 + 256
+      {514, kIgnore, 5, IDI_INFORMATION},  // 2 + 512
+      {513, kOK, 1, IDI_INFORMATION},      // 1 + 512: only three-button sets look at 512
+      {16 + 3 + 512, kCancel, 2, IDI_ERROR},
+      {48, kOK, 1, IDI_EXCLAMATION},
+  };
+  for (const DefaultCase& c : cases) {
+    SCOPED_TRACE("style " + std::to_string(c.iStyle));
+    Call call;
+    call.iStyle = c.iStyle;
+    Script script;
+    script.Shown().Wait(100).Do([&](HWND box) {
+      HWND button = Child(box, c.focused);
+      EXPECT_EQ(::GetFocus(), button);
+      EXPECT_TRUE(::SendMessageA(button, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON);
+      HWND icon = IconBox(box);
+      ASSERT_NE(icon, nullptr);
+      EXPECT_GE(MatchingIconPixels(icon, c.icon), 1000) << "the system icon of the style";
+      Key(VK_RETURN);
+    });
+    EXPECT_EQ(script.Run([&] { return call.Show(); }), c.expected);
+  }
+}
+
+TEST(MsgBox, CheckBoxStateComesBackOnlyAfterAStandardButton) {
+  enum class Close { OK, CloseBox, AddInfo, AutoClose };
+  struct CheckCase {
+    bool visible, initial;
+    Close close;
+    int32_t expected;
+    bool expectedChecked;
+  };
+  const CheckCase cases[] = {
+      {true, false, Close::OK, 1, true},
+      {true, true, Close::OK, 1, false},
+      {true, false, Close::CloseBox, 2, false},
+      {true, true, Close::AddInfo, 6, true},
+      {true, false, Close::AutoClose, 2, false},
+      {false, true, Close::OK, 1, true},  // no check box: the caller's value stays
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const CheckCase& c = cases[i];
+    SCOPED_TRACE("row " + std::to_string(i));
+    Call call;
+    call.iStyle = 1;
+    call.lAutoHideSeconds = c.close == Close::AutoClose ? 1 : 0;
+    call.bCheckBoxVisible = c.visible;
+    call.bCheckBoxChecked = c.initial;
+    call.bShowAddInfo = c.close == Close::AddInfo;
+    call.mbAddInfoModalResult = 6;
+    if (i == 1) call.sCheckBoxCaption = L"Больше не спрашивать";
+    const std::wstring caption = i == 1 ? L"Больше не спрашивать" : kCheckBox;
+    Script script;
+    script.Shown().Do([&](HWND box) {
+      HWND check = Child(box, caption);
+      ASSERT_NE(check, nullptr);
+      EXPECT_EQ(::IsWindowVisible(check) != FALSE, c.visible);
+      if (!c.visible) return Press(box, kOK);
+      EXPECT_EQ(::SendMessageA(check, BM_GETCHECK, 0, 0), c.initial ? BST_CHECKED : BST_UNCHECKED);
+      ::PostMessageA(check, BM_CLICK, 0, 0);  // the user changes it
+      switch (c.close) {
+        case Close::OK: Press(box, kOK); break;
+        case Close::CloseBox: CloseBox(box); break;
+        case Close::AddInfo: Press(box, L"Сведения"); break;
+        case Close::AutoClose: break;
+      }
+    });
+    EXPECT_EQ(script.Run([&] { return call.Show(); }), c.expected);
+    EXPECT_EQ(call.bCheckBoxChecked, c.expectedChecked);
+  }
+}
+
+TEST(MsgBox, DetailsButtonShowsTheDetailsOrNoData) {
+  tavtest::RealMessageBoxes real;
+  for (const std::wstring& details : {std::wstring(), std::wstring(L"Файл занят другой программой")}) {
+    Call call;
+    call.bShowAddInfo = true;
+    call.bAutoHide = false;
+    call.sAddInfo = details;
+    const std::wstring shown = details.empty() ? L"Нет данных." : details;
+    HWND platform = nullptr, box = nullptr;
+    Script script;
+    script.Shown()
+        .Do([&](HWND b) {
+          box = b;
+          Press(box, L"Сведения");
+        })
+        .Until([&] { return (platform = FindPlatformBox(box)) != nullptr; })
+        .Do([&](HWND) {
+          EXPECT_NE(Child(platform, shown), nullptr) << tavtest::Utf8(shown);
+          EXPECT_EQ(WindowText(platform), rt::AppTitle());
+          EXPECT_EQ(FindBox(), box) << "the box stays open behind the details";
+          ::PostMessageA(platform, WM_COMMAND, IDOK, 0);
+        })
+        .Until([&] { return !::IsWindow(platform); })
+        .Wait(100).StillOpen()
+        .Do([](HWND b) { Press(b, kOK); });
+    EXPECT_EQ(script.Run([&] { return call.Show(); }), 1);
+  }
+}
+
+TEST(MsgBox, AdditionalButtons) {
+  {  // a help topic with no caption: "Помощь", and a press does nothing
+    Call call;
+    call.bShowAddInfo = true;
+    call.lAddInfoHelpTopicId = 7;
+    call.mbAddInfoModalResult = 6;
+    Script script;
+    script.Shown()
+        .Do([](HWND box) { Press(box, L"Помощь"); }).Wait(300).StillOpen()
+        .Do([](HWND box) { Press(box, kOK); });
+    EXPECT_EQ(script.Run([&] { return call.Show(); }), 1);
+  }
+  {  // the second button closes with its own code; without a code it does nothing
+    Call call;
+    call.bShowAddInfo = true;
+    call.sAddInfo2Caption = L"Ещё";
+    call.mbAddInfo2ModalResult = 5;
+    Script script;
+    script.Shown()
+        .Do([](HWND box) { EXPECT_EQ(VisibleButtons(box), (std::vector<std::wstring>{kOK, L"Сведения", L"Ещё"})); })
+        .Do([](HWND box) { Press(box, L"Ещё"); });
+    EXPECT_EQ(script.Run([&] { return call.Show(); }), 5);
+    call.mbAddInfo2ModalResult = 0;
+    Script idle;
+    idle.Shown()
+        .Do([](HWND box) { Press(box, L"Ещё"); }).Wait(300).StillOpen()
+        .Do([](HWND box) { Press(box, kOK); });
+    EXPECT_EQ(idle.Run([&] { return call.Show(); }), 1);
+  }
+}
+
+namespace {
+// When a window of the thread is destroyed: the box's end, apart from what
+// the platform then spends on taking the window off the screen.
+DWORD g_destroyedAt = 0;
+LRESULT CALLBACK NoteDestroy(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_DESTROYWND && FindBox() == nullptr && !g_destroyedAt) g_destroyedAt = ::GetTickCount();
+  return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+}  // namespace
+
+TEST(MsgBox, ClosesByItselfAfterTheSecondsButNeverWithZero) {
+  Call call;
+  call.lAutoHideSeconds = 1;
+  call.iStyle = 3;
+  DWORD shownAt = 0;
+  Script script;
+  script.Shown().Do([&](HWND) { shownAt = ::GetTickCount(); });
+  g_destroyedAt = 0;
+  HHOOK hook = ::SetWindowsHookExA(WH_CBT, &NoteDestroy, nullptr, ::GetCurrentThreadId());
+  EXPECT_EQ(script.Run([&] { return call.Show(); }), 2);
+  ::UnhookWindowsHookEx(hook);
+  const DWORD elapsed = g_destroyedAt - shownAt;
+  EXPECT_GE(elapsed, 950u);
+  EXPECT_LT(elapsed, 2500u);
+
+  call.lAutoHideSeconds = 0;
+  Script never;
+  never.Shown().Wait(2500).StillOpen().Do([](HWND box) { Press(box, kYes); });
+  EXPECT_EQ(never.Run([&] { return call.Show(); }), 6);
+}
+
+TEST(MsgBox, LayoutFigures) {
+  struct LayoutCase {
+    const char* name;
+    Call call;
+    int width;      // the client width in twips
+    bool atLeast;   // width is a lower bound
+  };
+  Call shortOk;
+  Call withDetails = shortOk;
+  withDetails.bShowAddInfo = true;
+  Call longText = shortOk;
+  longText.sMainInfo = Words(256);
+  Call withCheck = shortOk;
+  withCheck.bCheckBoxVisible = true;
+  Call three = shortOk;
+  three.iStyle = 3;
+  three.bShowAddInfo = true;
+  three.sAddInfo2Caption = L"Сведения 2";
+  const LayoutCase cases[] = {
+      {"short OK", shortOk, 3100, false},
+      {"with details", withDetails, 4345, false},
+      {"256 characters", longText, 6835, true},
+      {"check box", withCheck, 4956, true},
+      {"five buttons", three, 3100 + 4 * 1245, false},
+  };
+  for (const LayoutCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Call call = c.call;
+    Script script;
+    script.Shown().Do([&](HWND box) {
+      const int client = ClientWidthTwips(box);
+      if (c.atLeast)
+        EXPECT_GE(client, c.width - Tpp());
+      else
+        EXPECT_NEAR(client, c.width, Tpp());
+      // The row ends 225 twips from the right edge.
+      std::vector<std::wstring> row = VisibleButtons(box);
+      ASSERT_FALSE(row.empty());
+      RECT last = ClientRectOf(box, Child(box, row.back()));
+      EXPECT_NEAR(client - forms::TwipsX(last.right), 225, Tpp());
+      // Buttons 120 below the text area, the box 120 below the buttons or the
+      // check box; the text area 375 above and below the text.
+      HWND labelWnd = nullptr;
+      ::EnumChildWindows(box, [](HWND hwnd, LPARAM lp) -> BOOL {
+        char cls[32];
+        ::GetClassNameA(hwnd, cls, sizeof cls);
+        if (lstrcmpiA(cls, "Static") == 0) *reinterpret_cast<HWND*>(lp) = hwnd;
+        return TRUE;
+      }, reinterpret_cast<LPARAM>(&labelWnd));
+      RECT text = ClientRectOf(box, labelWnd);
+      EXPECT_NEAR(forms::TwipsY(text.top), 375, Tpp());
+      EXPECT_NEAR(forms::TwipsY(last.top) - forms::TwipsY(text.bottom), 375 + 120, 2 * Tpp());
+      RECT area;
+      ::GetClientRect(box, &area);
+      HWND bottomOne = call.bCheckBoxVisible ? Child(box, kCheckBox) : Child(box, row.back());
+      EXPECT_NEAR(forms::TwipsY(area.bottom - ClientRectOf(box, bottomOne).bottom), 120, Tpp());
+      for (const std::wstring& line : [&] {
+             std::vector<std::wstring> lines;
+             std::wstring all = WindowText(labelWnd);
+             for (size_t p = 0;;) {
+               size_t e = all.find(L"\r\n", p);
+               lines.push_back(all.substr(p, e == std::wstring::npos ? e : e - p));
+               if (e == std::wstring::npos) break;
+               p = e + 2;
+             }
+             return lines;
+           }())
+        EXPECT_LE(line.size(), 110u);
+      Press(box, row.front());
+    });
+    script.Run([&] { return call.Show(); });
+  }
+}
+
+TEST(MsgBox, DownloadLinkButtonIsWidenedToItsTextAndAnswersYes) {
+  Call call;  // as the .NET Framework check calls it
+  call.iStyle = 64;
+  call.bShowAddInfo = true;
+  call.sAddInfoCaption = L"Ссылка для загрузки NET Framework";
+  call.sAddInfoToolTip = L"Откроется страница загрузки";
+  call.mbAddInfoModalResult = 6;
+  call.bAutoHide = false;
+  call.lAutoHideSeconds = 60;
+  Script script;
+  script.Shown().Do([&](HWND box) {
+    HWND button = Child(box, call.sAddInfoCaption);
+    ASSERT_NE(button, nullptr);
+    RECT r = ClientRectOf(box, button);
+    const int width = forms::TwipsX(r.right - r.left);
+    EXPECT_GT(width, 1170);
+    EXPECT_NEAR(width, forms::TwipsX(forms::MeasureText(forms::DefaultFont(), call.sAddInfoCaption,
+                                                        DT_NOPREFIX | DT_EXPANDTABS).cx) + 225,
+                Tpp());
+    // The row still ends 225 from the right: the widening is in the width.
+    EXPECT_NEAR(ClientWidthTwips(box) - forms::TwipsX(r.right), 225, Tpp());
+    Press(box, call.sAddInfoCaption);
+  });
+  EXPECT_EQ(script.Run([&] { return call.Show(); }), 6);
+}
+
+TEST(MsgBox, CallersPendingErrorAndMousePointerSurvive) {
+  rt::RaiseError(53, L"своё описание");
+  rt::SetScreenMousePointer(rt::pointer::Hourglass);
+  Call call;
+  Script script;
+  script.Shown().Do([](HWND box) {
+    EXPECT_EQ(rt::GetScreenMousePointer(), rt::pointer::Default) << "the arrow while the box is up";
+    EXPECT_EQ(rt::ErrorState().Number, 0);
+    Press(box, kOK);
+  });
+  EXPECT_EQ(script.Run([&] { return call.Show(); }), 1);
+  EXPECT_EQ(rt::ErrorState().Number, 53);
+  EXPECT_EQ(rt::ErrorState().Description, rt::StandardErrorDescription(53)) << "the number only";
+  EXPECT_EQ(rt::GetScreenMousePointer(), rt::pointer::Hourglass);
+  rt::SetScreenMousePointer(rt::pointer::Default);
+  rt::ClearError();
+}
+
+TEST(MsgBox, AnswererSeesEveryArgumentAndAnswersTheCheckBox) {
+  mdlMsgBox::MessageBoxCall seen;
+  mdlMsgBox::ScopedMessageBoxAnswerer answerer([&](const mdlMsgBox::MessageBoxCall& c) {
+    seen = c;
+    return mdlMsgBox::MessageBoxAnswer{4, true};
+  });
+  Call call;
+  call.iStyle = 21;
+  call.bShowAddInfo = true;
+  call.sAddInfoCaption = L"Сведения";
+  call.sAddInfo = L"подробно";
+  call.bCheckBoxVisible = true;
+  call.sAddInfo2ToolTip = L"подсказка";
+  call.mbAddInfo2ModalResult = 3;
+  EXPECT_EQ(call.Show(), 4);
+  EXPECT_TRUE(call.bCheckBoxChecked);
+  EXPECT_EQ(seen.iStyle, 21);
+  EXPECT_EQ(seen.sAddInfo, L"подробно");
+  EXPECT_FALSE(seen.bCheckBoxChecked) << "as passed in";
+  EXPECT_EQ(seen.sAddInfo2ToolTip, L"подсказка");
+  EXPECT_EQ(seen.mbAddInfo2ModalResult, 3);
+  EXPECT_EQ(FindBox(), nullptr);
+}
+
+TEST(MsgBox, Screenshots) {
+  Call ok;
+  ok.sMainInfo = L"Операция успешно завершена.";
+  Call question;
+  question.iStyle = 292;
+  question.sMainInfo = L"Сохранить изменения в документе перед закрытием?";
+  Call details;
+  details.iStyle = 3 + 48;
+  details.sMainInfo = L"Файл уже существует. Заменить его?";
+  details.bShowAddInfo = true;
+  details.bCheckBoxVisible = true;
+  Call longText;
+  longText.iStyle = 16;
+  longText.sMainInfo = L"Не удалось прочитать файл настроек. " + Words(400) +
+                       L"\r\nОбратитесь к администратору.";
+  const std::pair<const char*, Call*> variants[] = {
+      {"msgbox_ok", &ok}, {"msgbox_yesno_question", &question},
+      {"msgbox_details_checkbox", &details}, {"msgbox_long", &longText}};
+  for (auto& [name, call] : variants) {
+    SCOPED_TRACE(name);
+    Script script;
+    script.Shown().Wait(300).Do([&](HWND box) {
+      SaveScreenshot(box, name);
+      Press(box, VisibleButtons(box).front());
+    });
+    script.Run([&] { return call->Show(); });
+  }
+}
