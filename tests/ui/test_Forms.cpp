@@ -1,0 +1,287 @@
+// The forms layer on a real screen: twips, events and the list of loaded
+// forms, modal showing, the screen-wide mouse pointer, self-sizing labels,
+// picture boxes that keep their drawing, control arrays, tool tips, image
+// lists and the interval timer.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "forms/Form.h"
+#include "forms/ImageList.h"
+#include "rt/App.h"
+#include "rt/Text.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+// Runs the thread's messages for ms milliseconds, or until done() holds.
+template <class F>
+void PumpUntil(DWORD ms, F done) {
+  const DWORD start = ::GetTickCount();
+  while (::GetTickCount() - start < ms && !done()) {
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (forms::PreTranslateMessage(msg)) continue;
+      ::TranslateMessage(&msg);
+      ::DispatchMessageA(&msg);
+    }
+  }
+}
+
+int Tpp() { return static_cast<int>(std::lround(forms::TwipsPerPixelX())); }
+
+// A form that writes down its events.
+class EventForm : public forms::Form {
+ public:
+  explicit EventForm(std::string name) : Form(std::move(name), {0, 0, 4500, 3000}) {
+    SetBorderStyle(forms::BorderStyle::FixedDialog);
+    cmdOK.SetCaption(L"ОК");
+    cmdOK.Click = [this] { Events.push_back("Click"); };
+  }
+  std::vector<std::string> Events;
+  bool RefuseClose = false;
+  forms::Button cmdOK{*this, "cmdOK", {600, 900, 1170, 375}};
+  forms::Label lblInfo{*this, "lblInfo", {120, 120, 1000, 195}};
+  forms::PictureBox pctDraw{*this, "pctDraw", {120, 1500, 900, 600}};
+
+ protected:
+  void Form_Load() override { Events.push_back("Load"); }
+  void Form_Activate() override { Events.push_back("Activate"); }
+  void Form_QueryUnload(bool& Cancel, forms::UnloadMode mode) override {
+    Events.push_back("QueryUnload " + std::to_string(static_cast<int>(mode)));
+    Cancel = RefuseClose;
+  }
+  void Form_Unload(bool&) override { Events.push_back("Unload"); }
+};
+
+RECT ClientPixels(HWND hwnd) {
+  RECT r;
+  ::GetWindowRect(hwnd, &r);
+  ::MapWindowPoints(nullptr, ::GetParent(hwnd), reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+}  // namespace
+
+TEST(Forms, TwipsFollowTheScreenDpi) {
+  HDC dc = ::GetDC(nullptr);
+  const int dpiX = ::GetDeviceCaps(dc, LOGPIXELSX), dpiY = ::GetDeviceCaps(dc, LOGPIXELSY);
+  ::ReleaseDC(nullptr, dc);
+  EXPECT_DOUBLE_EQ(forms::TwipsPerPixelX(), 1440.0 / dpiX);
+  EXPECT_DOUBLE_EQ(forms::TwipsPerPixelY(), 1440.0 / dpiY);
+  EXPECT_EQ(forms::PixelsX(1170), std::lround(1170 * dpiX / 1440.0));
+  EXPECT_EQ(forms::TwipsX(forms::PixelsX(1440)), 1440);
+}
+
+TEST(Forms, GeometryIsReadAndSetInTwips) {
+  EventForm form("Geometry");
+  EXPECT_EQ(form.Width(), 4500) << "design values before load";
+  ASSERT_TRUE(form.Load());
+  EXPECT_NEAR(form.Width(), 4500, Tpp());
+  EXPECT_NEAR(form.Height(), 3000, Tpp());
+  EXPECT_LT(form.ScaleWidth(), form.Width());
+  form.Move(1500, 1200, 6000, 4000);
+  RECT r;
+  ::GetWindowRect(form.hWnd(), &r);
+  EXPECT_EQ(r.left, forms::PixelsX(1500));
+  EXPECT_EQ(r.right - r.left, forms::PixelsX(6000));
+  EXPECT_EQ(r.bottom - r.top, forms::PixelsY(4000));
+  EXPECT_NEAR(form.Width(), 6000, Tpp());
+  // Controls keep their twips and sit at the pixels of them.
+  form.cmdOK.Move(750, 300, 1170, 375);
+  EXPECT_EQ(form.cmdOK.Left(), 750);
+  RECT b = ClientPixels(form.cmdOK.hWnd());
+  EXPECT_EQ(b.left, forms::PixelsX(750));
+  EXPECT_EQ(b.right - b.left, forms::PixelsX(1170));
+  EXPECT_EQ(b.bottom - b.top, forms::PixelsY(375));
+}
+
+TEST(Forms, EventsAndTheListOfLoadedForms) {
+  EventForm a("A"), b("B");
+  ASSERT_TRUE(a.Load());
+  ASSERT_TRUE(b.Load());
+  EXPECT_EQ(forms::LoadedForms(), (std::vector<forms::Form*>{&a, &b}));
+  EXPECT_EQ(forms::Form::FromHandle(b.hWnd()), &b);
+  EXPECT_NE(a.cmdOK.hWnd(), nullptr) << "controls are made at load";
+
+  a.RefuseClose = true;  // the close guard
+  ::SendMessageA(a.hWnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_TRUE(a.IsLoaded());
+  EXPECT_FALSE(a.Unload());
+  EXPECT_TRUE(a.IsLoaded());
+  a.RefuseClose = false;
+  EXPECT_TRUE(a.Unload());
+  EXPECT_EQ(a.Events, (std::vector<std::string>{"Load", "QueryUnload 0", "QueryUnload 1",
+                                                "QueryUnload 1", "Unload"}));
+  EXPECT_EQ(a.hWnd(), nullptr);
+  EXPECT_EQ(a.cmdOK.hWnd(), nullptr);
+  EXPECT_EQ(forms::LoadedForms(), (std::vector<forms::Form*>{&b}));
+  ASSERT_TRUE(a.Load()) << "a form loads again";
+  EXPECT_EQ(forms::LoadedForms(), (std::vector<forms::Form*>{&b, &a}));
+}
+
+TEST(Forms, ModalShowingDisablesTheOwnerUntilTheFormIsUnloaded) {
+  EventForm owner("Owner"), dialog("Dialog");
+  owner.Show();
+  dialog.cmdOK.SetDefault(true);
+  dialog.cmdOK.Click = [&] {
+    dialog.Events.push_back("Click");
+    dialog.Unload();
+  };
+  static EventForm* current;
+  static bool ownerDisabled;
+  current = &dialog;
+  ownerDisabled = false;
+  UINT_PTR timer = ::SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
+    if (!current->Visible() || ::GetActiveWindow() != current->hWnd()) return;
+    HWND owner = ::GetWindow(current->hWnd(), GW_OWNER);
+    ownerDisabled = owner && !::IsWindowEnabled(owner);
+    HWND focus = ::GetFocus();  // Enter presses the default button
+    ::PostMessageA(focus, WM_KEYDOWN, VK_RETURN, 1);
+    ::PostMessageA(focus, WM_KEYUP, VK_RETURN, 0xC0000001);
+    current = nullptr;
+  });
+  dialog.Show(forms::ShowMode::Modal, owner.hWnd());
+  ::KillTimer(nullptr, timer);
+  EXPECT_TRUE(ownerDisabled);
+  EXPECT_FALSE(dialog.IsLoaded()) << "Show returns once the form is unloaded";
+  EXPECT_TRUE(::IsWindowEnabled(owner.hWnd()));
+  EXPECT_EQ(dialog.Events, (std::vector<std::string>{"Load", "Activate", "Click", "QueryUnload 1",
+                                                     "Unload"}));
+}
+
+TEST(Forms, EveryWindowShowsTheScreenWideMousePointer) {
+  EventForm form("Pointer");
+  form.Show();
+  const HCURSOR arrow = ::LoadCursor(nullptr, IDC_ARROW), wait = ::LoadCursor(nullptr, IDC_WAIT);
+  auto cursorOver = [](HWND hwnd) {
+    ::SetCursor(nullptr);
+    ::SendMessageA(hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    return ::GetCursor();
+  };
+  rt::SetScreenMousePointer(rt::pointer::Hourglass);
+  EXPECT_EQ(cursorOver(form.hWnd()), wait);
+  EXPECT_EQ(cursorOver(form.cmdOK.hWnd()), wait) << "a control asks its form first";
+  EXPECT_EQ(cursorOver(form.pctDraw.hWnd()), wait);
+  rt::SetScreenMousePointer(rt::pointer::Default);
+  EXPECT_EQ(cursorOver(form.cmdOK.hWnd()), arrow);
+}
+
+TEST(Forms, LabelsSizeThemselvesToTheirText) {
+  EventForm form("Labels");
+  ASSERT_TRUE(form.Load());
+  forms::Label& label = form.lblInfo;
+  label.SetAutoSize(true);
+  label.SetCaption(L"Строка");
+  const int oneLine = label.Height(), shortWidth = label.Width();
+  EXPECT_NEAR(shortWidth, form.TextWidth(L"Строка"), Tpp());
+  label.SetCaption(L"Строка подлиннее\r\nи вторая");
+  EXPECT_NEAR(label.Height(), 2 * oneLine, Tpp());
+  EXPECT_NEAR(label.Width(), form.TextWidth(L"Строка подлиннее"), Tpp()) << "the longest line";
+  RECT r = ClientPixels(label.hWnd());
+  EXPECT_EQ(r.right - r.left, forms::PixelsX(label.Width()));
+  // With word wrap the width stays and the height follows the text.
+  label.SetWordWrap(true);
+  label.SetWidth(1500);
+  label.SetCaption(L"слово слово слово слово слово слово слово слово слово слово");
+  EXPECT_EQ(label.Width(), 1500);
+  EXPECT_GE(label.Height(), 3 * oneLine);
+}
+
+TEST(Forms, PictureBoxKeepsItsDrawingOnlyWithAutoRedraw) {
+  EventForm form("Pictures");
+  form.pctDraw.SetBorderStyle(0);
+  form.pctDraw.SetBackColor(RGB(255, 255, 255));
+  form.Show();
+  const COLORREF red = RGB(255, 0, 0);
+  auto drawAndRepaint = [&] {
+    HBRUSH brush = ::CreateSolidBrush(red);
+    RECT r{0, 0, 10, 10};
+    ::FillRect(form.pctDraw.hDC(), &r, brush);
+    ::DeleteObject(brush);
+    form.pctDraw.Refresh();  // repaints from what it keeps
+    HDC dc = ::GetDC(form.pctDraw.hWnd());
+    COLORREF pixel = ::GetPixel(dc, 5, 5);
+    ::ReleaseDC(form.pctDraw.hWnd(), dc);
+    return pixel;
+  };
+  EXPECT_NE(drawAndRepaint(), red) << "without AutoRedraw a repaint clears the drawing";
+  form.pctDraw.SetAutoRedraw(true);
+  EXPECT_EQ(drawAndRepaint(), red);
+  form.pctDraw.Cls();
+  form.pctDraw.Refresh();
+  HDC dc = ::GetDC(form.pctDraw.hWnd());
+  EXPECT_EQ(::GetPixel(dc, 5, 5), RGB(255, 255, 255)) << "Cls clears to the back colour";
+  ::ReleaseDC(form.pctDraw.hWnd(), dc);
+  EXPECT_EQ(form.pctDraw.ScaleWidth(), 900);
+  form.pctDraw.SetScaleMode(3);
+  EXPECT_EQ(form.pctDraw.ScaleWidth(), forms::PixelsX(900));
+}
+
+TEST(Forms, ControlArraysAddAndRemoveByIndex) {
+  EventForm form("Arrays");
+  forms::ControlArray<forms::Button> cmd(form, "cmd");
+  cmd.Add(1, {0, 0, 1170, 375}).SetCaption(L"Первая");
+  EXPECT_EQ(cmd(1).hWnd(), nullptr) << "no window before load";
+  ASSERT_TRUE(form.Load());
+  EXPECT_NE(cmd(1).hWnd(), nullptr);
+  forms::Button& added = cmd.Add(3, {0, 400, 1170, 375});
+  EXPECT_NE(added.hWnd(), nullptr) << "made at once on a loaded form";
+  EXPECT_EQ(added.Index(), 3);
+  EXPECT_EQ(added.Name(), "cmd");
+  EXPECT_EQ(cmd.LBound(), 1);
+  EXPECT_EQ(cmd.UBound(), 3);
+  EXPECT_EQ(cmd.Count(), 2);
+  HWND window = added.hWnd();
+  cmd.Remove(3);
+  EXPECT_FALSE(::IsWindow(window));
+  EXPECT_EQ(cmd.Count(), 1);
+}
+
+TEST(Forms, ToolTipsImageListsAndTheIntervalTimer) {
+  EventForm form("Tools");
+  ASSERT_TRUE(form.Load());
+  form.cmdOK.SetToolTipText(L"Подсказка");
+  HWND tip = form.ToolTipWindow();
+  ASSERT_NE(tip, nullptr);
+  EXPECT_EQ(::SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0), 1);
+  char text[80] = {};
+  TTTOOLINFOA ti{};
+  ti.cbSize = TTTOOLINFOA_V2_SIZE;
+  ti.hwnd = form.hWnd();
+  ti.uId = reinterpret_cast<UINT_PTR>(form.cmdOK.hWnd());
+  ti.lpszText = text;
+  ::SendMessageA(tip, TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&ti));
+  EXPECT_EQ(std::string(text), rt::ToAnsi(L"Подсказка"));
+
+  forms::ImageList images(16, 16);
+  HDC screen = ::GetDC(nullptr);
+  HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 16, 16);
+  ::ReleaseDC(nullptr, screen);
+  EXPECT_EQ(images.AddBitmap(L"COPY", bitmap), 0);
+  EXPECT_EQ(images.AddBitmap(L"Paste", bitmap), 1);
+  ::DeleteObject(bitmap);
+  EXPECT_EQ(images.IndexOf(L"paste"), 1);
+  EXPECT_EQ(images.IndexOf(L"CUT"), -1);
+  HDC dc = form.pctDraw.hDC();
+  EXPECT_TRUE(images.Draw(L"copy", dc, 0, 0));
+  EXPECT_FALSE(images.Draw(L"CUT", dc, 0, 0));
+
+  forms::Timer tmr(form, 30);
+  int ticks = 0;
+  tmr.Tick = [&] { ++ticks; };
+  PumpUntil(200, [] { return false; });
+  EXPECT_EQ(ticks, 0) << "disabled at start";
+  tmr.SetEnabled(true);
+  PumpUntil(3000, [&] { return ticks >= 3; });
+  EXPECT_GE(ticks, 3);
+  tmr.SetEnabled(false);
+  const int seen = ticks;
+  PumpUntil(200, [] { return false; });
+  EXPECT_EQ(ticks, seen);
+}

@@ -1,0 +1,142 @@
+// The window timer: ticks reach the owner form's OnTimer with the
+// identifier, restarting begins the period anew, stopping stops, and a timer
+// without a window or a period says so.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <utility>
+#include <vector>
+
+#include "forms/Form.h"
+#include "support/TestSupport.h"
+#include "ui/clsTimer.h"
+#include "ui/mdlTimer.h"
+
+namespace {
+
+class TickForm : public forms::Form, public mdlTimer::TimerOwner {
+ public:
+  TickForm() : Form("TickForm", {0, 0, 3000, 2000}) {}
+  std::vector<std::pair<int32_t, DWORD>> Ticks;  // identifier, time
+  void OnTimer(int32_t& TimerId) override { Ticks.emplace_back(TimerId, ::GetTickCount()); }
+};
+
+// Runs the thread's messages for ms milliseconds, or until done() holds.
+template <class F>
+void PumpUntil(DWORD ms, F done) {
+  const DWORD start = ::GetTickCount();
+  while (::GetTickCount() - start < ms && !done()) {
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      ::TranslateMessage(&msg);
+      ::DispatchMessageA(&msg);
+    }
+  }
+}
+void PumpFor(DWORD ms) {
+  PumpUntil(ms, [] { return false; });
+}
+
+}  // namespace
+
+TEST(Timer, WithoutWindowOrIntervalItSaysSoAndStaysStopped) {
+  TickForm form;
+  ASSERT_TRUE(form.Load());
+  tavtest::MessageBoxRecorder recorder;
+  clsTimer fresh;
+  fresh.StartTimer();
+  clsTimer noInterval;
+  noInterval.Init(form.hWnd(), 1, 0);
+  noInterval.StartTimer();
+  clsTimer noWindow;
+  noWindow.Init(nullptr, 1, 100);
+  noWindow.StartTimer();
+  ASSERT_EQ(recorder.Calls.size(), 3u);
+  for (const auto& call : recorder.Calls) {
+    EXPECT_EQ(call.Text, L"Ошибка! Таймер не инициализирован");
+    EXPECT_EQ(call.Style, static_cast<UINT>(MB_ICONEXCLAMATION | MB_OK));
+  }
+  EXPECT_FALSE(fresh.TimerIsOn());
+  EXPECT_FALSE(noInterval.TimerIsOn());
+  EXPECT_FALSE(noWindow.TimerIsOn());
+  PumpFor(150);
+  EXPECT_TRUE(form.Ticks.empty());
+}
+
+TEST(Timer, TicksReachTheOwnerWithTheIdentifierUntilStopped) {
+  TickForm form;
+  ASSERT_TRUE(form.Load());
+  clsTimer timer;
+  timer.Init(form.hWnd(), 7, 50);
+  EXPECT_EQ(timer.TimerId(), 7);
+  EXPECT_EQ(timer.Interval(), 50);
+  EXPECT_EQ(timer.WndHandler(), form.hWnd());
+  EXPECT_FALSE(timer.TimerIsOn()) << "Init does not start";
+  timer.StartTimer();
+  EXPECT_TRUE(timer.TimerIsOn());
+  PumpUntil(3000, [&] { return form.Ticks.size() >= 3; });
+  ASSERT_GE(form.Ticks.size(), 3u);
+  for (auto& [id, at] : form.Ticks) EXPECT_EQ(id, 7);
+  timer.StopTimer();
+  EXPECT_FALSE(timer.TimerIsOn());
+  const size_t ticks = form.Ticks.size();
+  PumpFor(250);
+  EXPECT_EQ(form.Ticks.size(), ticks) << "no tick after StopTimer";
+  timer.StopTimer();  // stopping a stopped timer does nothing
+  EXPECT_FALSE(timer.TimerIsOn());
+}
+
+TEST(Timer, StartingAgainBeginsThePeriodAnew) {
+  TickForm form;
+  ASSERT_TRUE(form.Load());
+  clsTimer timer;
+  timer.Init(form.hWnd(), 1, 600);
+  timer.StartTimer();
+  PumpFor(400);
+  ASSERT_TRUE(form.Ticks.empty());
+  const DWORD restarted = ::GetTickCount();
+  timer.StartTimer();
+  PumpUntil(3000, [&] { return !form.Ticks.empty(); });
+  ASSERT_FALSE(form.Ticks.empty());
+  // The first period would have ended 200 ms after the restart.
+  EXPECT_GE(form.Ticks.front().second - restarted, 500u);
+  timer.StopTimer();
+}
+
+TEST(Timer, InitStopsTheTimerAndKeepsASixteenBitIdentifier) {
+  TickForm form;
+  ASSERT_TRUE(form.Load());
+  clsTimer timer;
+  timer.Init(form.hWnd(), 5, 30);
+  timer.StartTimer();
+  timer.Init(form.hWnd(), 70000, 40);  // out of 16-bit range: the old identifier stays
+  EXPECT_FALSE(timer.TimerIsOn());
+  EXPECT_EQ(timer.TimerId(), 5);
+  EXPECT_EQ(timer.Interval(), 40);
+  PumpFor(150);
+  EXPECT_TRUE(form.Ticks.empty()) << "Init stopped the running timer";
+}
+
+TEST(Timer, TicksFindTheOwnerAmongTheLoadedForms) {
+  TickForm first, second;
+  forms::Form plain("Plain", {0, 0, 2000, 1000});  // has no OnTimer: simply not called
+  ASSERT_TRUE(first.Load() && second.Load() && plain.Load());
+  EXPECT_EQ(mdlTimer::GetFormByHWND(second.hWnd()), &second);
+  EXPECT_EQ(mdlTimer::GetFormByHWND(plain.hWnd()), &plain);
+  EXPECT_EQ(mdlTimer::GetFormByHWND(nullptr), nullptr);
+  clsTimer a, b;
+  a.Init(second.hWnd(), 2, 40);
+  b.Init(plain.hWnd(), 3, 40);
+  a.StartTimer();
+  b.StartTimer();
+  PumpUntil(3000, [&] { return second.Ticks.size() >= 2; });
+  EXPECT_TRUE(first.Ticks.empty());
+  ASSERT_GE(second.Ticks.size(), 2u);
+  EXPECT_EQ(second.Ticks.front().first, 2);
+  a.StopTimer();
+  b.StopTimer();
+  HWND gone = second.hWnd();
+  second.Unload();
+  EXPECT_EQ(mdlTimer::GetFormByHWND(gone), nullptr);
+}
