@@ -1,0 +1,1 @@
+set_tests_properties(lib.Registry PROPERTIES LABELS "lib;locale")
