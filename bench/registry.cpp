@@ -1,0 +1,262 @@
+// Export and import of a registry tree of 20 000 values in 2 000 keys
+// (texts, numbers, binaries) with clsRegistry, beside Wine's regedit on the
+// same tree in the same prefix and beside a bare loop that only enumerates
+// the tree.
+//
+//   bench_registry.exe run [repetitions]   timings: medians and ratios
+//   bench_registry.exe prepare <file>      a small tree exported to <file>, ready to import
+//   bench_registry.exe export <file> [key] only the export of the small tree, or of key below the
+//                                          benchmark's own (for call counting)
+//   bench_registry.exe import <file>       only the import of <file> (for call counting)
+//   bench_registry.exe clear               removes the import's target tree
+//   bench_registry.exe cleanup             removes everything the benchmark made
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "lib/clsRegistry.h"
+#include "rt/App.h"
+#include "rt/Handles.h"
+#include "rt/Text.h"
+
+namespace {
+
+const char kBase[] = "Software\\TavBenchRegistry";
+const char kSource[] = "Software\\TavBenchRegistry\\src";
+const char kTarget[] = "Software\\TavBenchRegistry\\dst";
+
+// groups x (1 + keysPerGroup) keys, each with 10 values.
+void BuildTree(int groups, int keysPerGroup) {
+  auto fill = [](HKEY key, int k) {
+    char name[32], text[128];
+    for (int i = 0; i < 4; ++i) {
+      std::snprintf(name, sizeof name, "text%d", i);
+      std::snprintf(text, sizeof text, "C:\\Program Files\\KEL\\TAV\\data_%d_%d.dat", k, i);
+      ::RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), static_cast<DWORD>(std::strlen(text) + 1));
+    }
+    for (int i = 0; i < 3; ++i) {
+      std::snprintf(name, sizeof name, "num%d", i);
+      DWORD n = static_cast<DWORD>(k * 7919 + i);
+      ::RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&n), sizeof n);
+    }
+    for (int i = 0; i < 3; ++i) {
+      std::snprintf(name, sizeof name, "bin%d", i);
+      BYTE bytes[48];
+      for (int b = 0; b < 48; ++b) bytes[b] = static_cast<BYTE>(k + i * b);
+      ::RegSetValueExA(key, name, 0, REG_BINARY, bytes, 16 + 16 * i);
+    }
+  };
+  int counter = 0;
+  for (int g = 0; g < groups; ++g) {
+    char path[128];
+    std::snprintf(path, sizeof path, "%s\\g%02d", kSource, g);
+    rt::unique_hkey group;
+    ::RegCreateKeyExA(HKEY_CURRENT_USER, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, group.addressof(), nullptr);
+    fill(group.get(), counter++);
+    for (int k = 0; k < keysPerGroup; ++k) {
+      char sub[16];
+      std::snprintf(sub, sizeof sub, "k%02d", k);
+      rt::unique_hkey key;
+      ::RegCreateKeyExA(group.get(), sub, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.addressof(), nullptr);
+      fill(key.get(), counter++);
+    }
+  }
+}
+
+// The anchor: open, list every value and every sub-key, close; with the
+// buffers the export uses. Returns the number of values seen.
+int BareEnumerate(HKEY parent, const char* path) {
+  rt::unique_hkey key;
+  if (::RegOpenKeyExA(parent, path, 0, 0x3F, key.addressof()) != ERROR_SUCCESS) return 0;
+  static char name[4096], keyClass[4096];
+  static BYTE data[8192];
+  int values = 0;
+  for (DWORD i = 0;; ++i) {
+    DWORD nameLength = sizeof name, dataLength = sizeof data, type = 0;
+    if (::RegEnumValueA(key.get(), i, name, &nameLength, nullptr, &type, data, &dataLength) != ERROR_SUCCESS)
+      break;
+    ++values;
+  }
+  for (DWORD i = 0;; ++i) {
+    DWORD nameLength = sizeof name, classLength = sizeof keyClass;
+    FILETIME lastWrite;
+    if (::RegEnumKeyExA(key.get(), i, name, &nameLength, nullptr, keyClass, &classLength, &lastWrite) !=
+        ERROR_SUCCESS)
+      break;
+    std::string child(name, nameLength);
+    values += BareEnumerate(key.get(), child.c_str());
+  }
+  return values;
+}
+
+int RunProcess(const std::string& commandLine) {
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  std::string line = commandLine;
+  if (!::CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+    return -1;
+  rt::unique_handle process(pi.hProcess), thread(pi.hThread);
+  ::WaitForSingleObject(process.get(), INFINITE);
+  DWORD code = 0;
+  ::GetExitCodeProcess(process.get(), &code);
+  return static_cast<int>(code);
+}
+
+double Seconds(const std::function<void()>& work) {
+  LARGE_INTEGER f, a, b;
+  ::QueryPerformanceFrequency(&f);
+  ::QueryPerformanceCounter(&a);
+  work();
+  ::QueryPerformanceCounter(&b);
+  return static_cast<double>(b.QuadPart - a.QuadPart) / static_cast<double>(f.QuadPart);
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+std::string ExeDir() {
+  char path[MAX_PATH];
+  DWORD n = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string dir(path, n);
+  return dir.substr(0, dir.find_last_of('\\') + 1);
+}
+
+std::string TempFile(const char* name) {
+  char temp[MAX_PATH];
+  ::GetTempPathA(MAX_PATH, temp);
+  return std::string(temp) + name;
+}
+
+std::string ReadFileBytes(const std::string& path) {
+  std::string bytes;
+  if (FILE* f = std::fopen(path.c_str(), "rb")) {
+    char buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+    std::fclose(f);
+  }
+  return bytes;
+}
+
+void WriteFileBytes(const std::string& path, const std::string& bytes) {
+  if (FILE* f = std::fopen(path.c_str(), "wb")) {
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+}
+
+// Exports the source tree with clsRegistry and rewrites the file so that it
+// names the target tree.
+void WriteImportFile(clsRegistry& reg, const std::string& file) {
+  reg.ExportKey(HKEY_CURRENT_USER, rt::FromAnsi(kSource), rt::FromAnsi(file));
+  std::string text = ReadFileBytes(file);
+  const std::string from = std::string(kSource) + "\\", to = std::string(kTarget) + "\\";
+  const std::string fromTop = std::string(kSource) + "]", toTop = std::string(kTarget) + "]";
+  for (auto [a, b] : {std::pair{from, to}, std::pair{fromTop, toTop}})
+    for (size_t at = 0; (at = text.find(a, at)) != std::string::npos; at += b.size()) text.replace(at, a.size(), b);
+  WriteFileBytes(file, text);
+}
+
+void Clear(const char* path) {
+  ::RegDeleteTreeA(HKEY_CURRENT_USER, path);
+  ::RegDeleteKeyA(HKEY_CURRENT_USER, path);
+}
+
+// Message boxes are answered and counted, never shown.
+int boxes = 0;
+
+int Run(int repetitions) {
+  Clear(kBase);
+  BuildTree(40, 49);
+  clsRegistry reg;
+  const std::string ours = TempFile("tav_bench_ours.reg"), theirs = TempFile("tav_bench_theirs.reg"),
+                    import = TempFile("tav_bench_import.reg");
+  WriteImportFile(reg, import);
+  const std::string regedit = "regedit.exe";
+  const std::string nothing = std::string("\"").append(ExeDir()).append("bench_nothing.exe\"");
+  const std::string sourceName = std::string("HKEY_CURRENT_USER\\") + kSource;
+
+  std::vector<double> bare, exportOurs, exportTheirs, importOurs, importTheirs, start;
+  int valuesSeen = 0, importedOurs = 0, importedTheirs = 0;
+  for (int r = 0; r < repetitions; ++r) {
+    bare.push_back(Seconds([&] { valuesSeen = BareEnumerate(HKEY_CURRENT_USER, kSource); }));
+    exportOurs.push_back(Seconds([&] { reg.ExportKey(HKEY_CURRENT_USER, rt::FromAnsi(kSource), rt::FromAnsi(ours)); }));
+    ::DeleteFileA(theirs.c_str());
+    exportTheirs.push_back(Seconds([&] { RunProcess(regedit + " /E \"" + theirs + "\" \"" + sourceName + "\""); }));
+    Clear(kTarget);
+    importOurs.push_back(Seconds([&] { reg.ImportKeysFromRegFile(rt::FromAnsi(import)); }));
+    importedOurs = BareEnumerate(HKEY_CURRENT_USER, kTarget);
+    Clear(kTarget);
+    importTheirs.push_back(Seconds([&] { RunProcess(regedit + " /S \"" + import + "\""); }));
+    importedTheirs = BareEnumerate(HKEY_CURRENT_USER, kTarget);
+    start.push_back(Seconds([&] { RunProcess(nothing); }));
+  }
+
+  const double mBare = Median(bare), mExport = Median(exportOurs), mExportR = Median(exportTheirs),
+               mImport = Median(importOurs), mImportR = Median(importTheirs), mStart = Median(start);
+  std::printf("tree: 2000 keys, %d values (ours imported %d, regedit imported %d), %d repetitions, %d message boxes\n",
+              valuesSeen, importedOurs, importedTheirs, repetitions, boxes);
+  std::printf("file: ExportKey %zu bytes ANSI, regedit /E %zu bytes UTF-16\n", ReadFileBytes(ours).size(),
+              ReadFileBytes(theirs).size());
+  std::printf("%-38s %9.1f ms\n", "bare enumeration (anchor)", mBare * 1000);
+  std::printf("%-38s %9.1f ms\n", "ExportKey", mExport * 1000);
+  std::printf("%-38s %9.1f ms\n", "regedit /E (process included)", mExportR * 1000);
+  std::printf("%-38s %9.1f ms\n", "ImportKeysFromRegFile", mImport * 1000);
+  std::printf("%-38s %9.1f ms\n", "regedit /S (process included)", mImportR * 1000);
+  std::printf("%-38s %9.1f ms\n", "empty process start and end", mStart * 1000);
+  std::printf("ratio ExportKey / bare enumeration        %5.2f  (goal <= 1.5)\n", mExport / mBare);
+  std::printf("ratio ExportKey / regedit /E              %5.2f  (goal <= 1.0)\n", mExport / mExportR);
+  std::printf("ratio ImportKeysFromRegFile / regedit /S  %5.2f  (goal <= 1.0)\n", mImport / mImportR);
+  std::printf("ratio without the process start: export %5.2f, import %5.2f\n", mExport / (mExportR - mStart),
+              mImport / (mImportR - mStart));
+  Clear(kBase);
+  ::DeleteFileA(ours.c_str());
+  ::DeleteFileA(theirs.c_str());
+  ::DeleteFileA(import.c_str());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  rt::ScopedMessageBoxAnswerer answerer([](const rt::MessageBoxRequest& box) {
+    ++boxes;
+    std::fprintf(stderr, "message: %s\n", rt::ToAnsi(box.Text).c_str());
+    return IDOK;
+  });
+  const std::string mode = argc > 1 ? argv[1] : "run";
+  if (mode == "run") return Run(argc > 2 ? std::max(1, std::atoi(argv[2])) : 5);
+  if (mode == "prepare" && argc > 2) {
+    Clear(kBase);
+    BuildTree(2, 9);  // 20 keys, 200 values
+    rt::unique_hkey empty;  // the export of an empty key counts what every export costs
+    ::RegCreateKeyExA(HKEY_CURRENT_USER, (std::string(kBase) + "\\empty").c_str(), 0, nullptr, 0,
+                      KEY_ALL_ACCESS, nullptr, empty.addressof(), nullptr);
+    clsRegistry reg;
+    WriteImportFile(reg, argv[2]);
+    return 0;
+  }
+  if (mode == "export" && argc > 2) {
+    clsRegistry reg;
+    const std::string key = argc > 3 ? std::string(kBase) + "\\" + argv[3] : kSource;
+    return reg.ExportKey(HKEY_CURRENT_USER, rt::FromAnsi(key), rt::FromAnsi(argv[2])) ? 0 : 1;
+  }
+  if (mode == "import" && argc > 2) {
+    clsRegistry reg;
+    return reg.ImportKeysFromRegFile(rt::FromAnsi(argv[2])) ? 0 : 1;
+  }
+  if (mode == "clear" || mode == "cleanup") {
+    Clear(mode == "clear" ? kTarget : kBase);
+    return 0;
+  }
+  std::fprintf(stderr, "usage: bench_registry.exe run [n] | prepare <file> | import <file> | clear | cleanup\n");
+  return 2;
+}
