@@ -77,53 +77,40 @@ bool clsRegistry::lCloseKey(HKEY hKey) {
 }
 
 int16_t clsRegistry::lEnumSubKeys(HKEY hKey, std::vector<std::wstring>& sKeyNames) {
+  return lEnumNames(hKey, sKeyNames, false);
+}
+
+int16_t clsRegistry::lEnumValues(HKEY hKey, std::vector<std::wstring>& sValueNames) {
+  return lEnumNames(hKey, sValueNames, true);
+}
+
+int16_t clsRegistry::lEnumNames(HKEY hKey, std::vector<std::wstring>& sNames, bool bValues) {
+  const std::wstring sProcedure = bValues ? L"lEnumValues" : L"lEnumSubKeys";
   if (!hKey) {
-    ShowMessage(L"Ошибка в функции lEnumSubKeys: не определен открытый ключ.");
+    ShowMessage(L"Ошибка в функции " + sProcedure + L": не определен открытый ключ.");
     return 0;
   }
   std::vector<std::wstring> names;
   char name[kNameBufferLength], keyClass[kNameBufferLength];
-  LONG code = ERROR_SUCCESS;
-  for (DWORD index = 0;; ++index) {
-    DWORD nameLength = kNameBufferLength, classLength = kNameBufferLength;
-    FILETIME lastWrite;
-    name[0] = '\0';
-    code = ::RegEnumKeyExA(hKey, index, name, &nameLength, nullptr, keyClass, &classLength,
-                           &lastWrite);
-    if (code != ERROR_SUCCESS && code != ERROR_MORE_DATA) break;
-    if (names.size() == kMaxListCount) {
-      rt::RaiseError(rt::err::Overflow);
-      ShowMessage(ErrorNo(rt::ErrorState().Number) + L" в функции lEnumSubKeys: " +
-                  rt::ErrorState().Description);
-      code = ERROR_NO_MORE_ITEMS;
-      break;
-    }
-    names.push_back(lTrimBuffer(name, std::min(nameLength, kNameBufferLength), false));
-  }
-  if (code != ERROR_NO_MORE_ITEMS)
-    ShowMessage(ErrorNo(code) + L" при вызове функции RegEnumKeyEx (lEnumSubKeys)");
-  const auto count = static_cast<int16_t>(names.size());
-  if (count > 0) sKeyNames = std::move(names);
-  return count;
-}
-
-int16_t clsRegistry::lEnumValues(HKEY hKey, std::vector<std::wstring>& sValueNames) {
-  if (!hKey) {
-    ShowMessage(L"Ошибка в функции lEnumValues: не определен открытый ключ.");
-    return 0;
-  }
-  std::vector<std::wstring> names;
-  char name[kNameBufferLength];
   BYTE data[kDataBufferLength];
   LONG code = ERROR_SUCCESS;
   for (DWORD index = 0;; ++index) {
-    DWORD nameLength = kNameBufferLength, dataLength = kDataBufferLength, type = 0;
-    code = ::RegEnumValueA(hKey, index, name, &nameLength, nullptr, &type, data, &dataLength);
-    // A value whose data do not fit (234) ends the list.
-    if (code != ERROR_SUCCESS) break;
+    DWORD nameLength = kNameBufferLength;
+    name[0] = '\0';
+    if (bValues) {
+      DWORD dataLength = kDataBufferLength, type = 0;
+      code = ::RegEnumValueA(hKey, index, name, &nameLength, nullptr, &type, data, &dataLength);
+    } else {
+      DWORD classLength = kNameBufferLength;
+      FILETIME lastWrite;
+      code = ::RegEnumKeyExA(hKey, index, name, &nameLength, nullptr, keyClass, &classLength,
+                             &lastWrite);
+    }
+    // A sub-key is listed also with 234; a value whose data do not fit ends the list.
+    if (code != ERROR_SUCCESS && (bValues || code != ERROR_MORE_DATA)) break;
     if (names.size() == kMaxListCount) {
       rt::RaiseError(rt::err::Overflow);
-      ShowMessage(ErrorNo(rt::ErrorState().Number) + L" в функции lEnumValues: " +
+      ShowMessage(ErrorNo(rt::ErrorState().Number) + L" в функции " + sProcedure + L": " +
                   rt::ErrorState().Description);
       code = ERROR_NO_MORE_ITEMS;
       break;
@@ -131,9 +118,10 @@ int16_t clsRegistry::lEnumValues(HKEY hKey, std::vector<std::wstring>& sValueNam
     names.push_back(lTrimBuffer(name, std::min(nameLength, kNameBufferLength), false));
   }
   if (code != ERROR_NO_MORE_ITEMS)
-    ShowMessage(ErrorNo(code) + L" при вызове функции RegEnumValue (lEnumValues)");
+    ShowMessage(ErrorNo(code) + (bValues ? L" при вызове функции RegEnumValue (lEnumValues)"
+                                         : L" при вызове функции RegEnumKeyEx (lEnumSubKeys)"));
   const auto count = static_cast<int16_t>(names.size());
-  if (count > 0) sValueNames = std::move(names);
+  if (count > 0) sNames = std::move(names);
   return count;
 }
 

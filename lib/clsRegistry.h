@@ -123,6 +123,8 @@ class clsRegistry {
   static bool lCloseKey(rt::unique_hkey& hKey) { return lCloseKey(hKey.release()); }
   int16_t lEnumSubKeys(HKEY hKey, std::vector<std::wstring>& sKeyNames);
   int16_t lEnumValues(HKEY hKey, std::vector<std::wstring>& sValueNames);
+  // The listing both of them are: sub-keys, or values with bValues.
+  int16_t lEnumNames(HKEY hKey, std::vector<std::wstring>& sNames, bool bValues);
   bool lKeyValueExists(HKEY hKey, const std::wstring& sKeyValueName, int32_t* KeyValueType = nullptr);
   bool lDeleteValue(HKEY hKey, const std::wstring& sKeyValueName);
   bool lDeleteValues(HKEY hKey);

@@ -10,11 +10,15 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "rt/Handles.h"
 #include "rt/Text.h"
+#include "support/TestSupport.h"
 
 namespace regtest {
+
+inline const HKEY HKCU = HKEY_CURRENT_USER;
 
 // A key path below HKEY_CURRENT_USER, deleted with everything below it when
 // the scratch key is made and when it goes.
@@ -41,6 +45,16 @@ class ScratchKey {
 };
 
 inline std::string A(const std::wstring& text) { return rt::ToAnsi(text); }
+
+// The texts of the boxes shown, each checked for the class's style: OK and the stop icon.
+inline std::vector<std::wstring> BoxTexts(const tavtest::MessageBoxRecorder& boxes) {
+  std::vector<std::wstring> texts;
+  for (const rt::MessageBoxRequest& box : boxes.Calls) {
+    EXPECT_EQ(box.Style, static_cast<UINT>(MB_OK | MB_ICONSTOP)) << tavtest::Utf8(box.Text);
+    texts.push_back(box.Text);
+  }
+  return texts;
+}
 
 inline bool KeyExists(const std::wstring& path) {
   rt::unique_hkey key;

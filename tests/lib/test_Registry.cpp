@@ -16,18 +16,6 @@ using tavtest::Utf8;
 
 namespace {
 
-const HKEY HKCU = HKEY_CURRENT_USER;
-
-// The texts of the boxes shown, each checked for the stop icon.
-std::vector<std::wstring> Texts(const tavtest::MessageBoxRecorder& boxes) {
-  std::vector<std::wstring> texts;
-  for (const rt::MessageBoxRequest& box : boxes.Calls) {
-    EXPECT_EQ(box.Style, static_cast<UINT>(MB_OK | MB_ICONSTOP)) << Utf8(box.Text);
-    texts.push_back(box.Text);
-  }
-  return texts;
-}
-
 std::string Bytes(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 }  // namespace
@@ -87,7 +75,7 @@ TEST(RegistryKeys, CurrentKeyOpensCreatesAndAlwaysPassesThroughNone) {
 
   // Without a current key the platform is asked with handle 0.
   EXPECT_FALSE(reg.CurrentSubKeyExists(L"x"));
-  EXPECT_EQ(Texts(boxes),
+  EXPECT_EQ(BoxTexts(boxes),
             (std::vector<std::wstring>{
                 L"Ошибка при подключении к реестру (ключ не существует): hKeyMain=HKEY_CURRENT_USER, sSubKeyName=" +
                     (scratch / L"missing"),
@@ -116,7 +104,7 @@ TEST(RegistryKeys, MembersOfTheCurrentKeyWithoutOneSayNoOpenKey) {
     SCOPED_TRACE(c.member);
     tavtest::MessageBoxRecorder boxes;
     EXPECT_TRUE(c.call());
-    EXPECT_EQ(Texts(boxes), std::vector<std::wstring>{std::wstring(L"Ошибка в функции ") + c.text +
+    EXPECT_EQ(BoxTexts(boxes), std::vector<std::wstring>{std::wstring(L"Ошибка в функции ") + c.text +
                                                       L": не определен открытый ключ."});
   }
   EXPECT_EQ(names, std::vector<std::wstring>{L"kept"});
@@ -159,7 +147,7 @@ TEST(RegistryKeys, DataOver4096BytesCountAsAFailureAndAsAbsent) {
   EXPECT_EQ(type, 0);
   EXPECT_EQ(reg.GetValueAsString(HKCU, scratch.Path(), L"big", L"def"), L"def");
   EXPECT_EQ(reg.GetValueAsString(HKCU, scratch.Path(), L"fits").size(), 4095u);
-  EXPECT_EQ(Texts(boxes), (std::vector<std::wstring>{
+  EXPECT_EQ(BoxTexts(boxes), (std::vector<std::wstring>{
                               L"Ошибка №234 при вызове функции RegEnumValue (lEnumValues)",
                               L"Ошибка №234 при вызове функции RegQueryEx (lKeyValueExists): sKeyValueName=big",
                               L"Ошибка №234 при вызове функции RegQueryEx (lKeyValueExists): sKeyValueName=big"}));
@@ -219,7 +207,7 @@ TEST(RegistryKeys, AKeyTheUserMayReadButNotWriteIsRefusedWithCode5) {
   clsRegistry reg;
   tavtest::MessageBoxRecorder boxes;
   EXPECT_FALSE(reg.SubKeyExists(HKCU, scratch / L"ro"));
-  EXPECT_EQ(Texts(boxes), std::vector<std::wstring>{
+  EXPECT_EQ(BoxTexts(boxes), std::vector<std::wstring>{
                               L"Ошибка №5 (Нет доступа на запись) при вызове функции RegOpenKeyEx (lOpenKey): hKeyMain=HKEY_CURRENT_USER, sSubKeyName=" +
                               (scratch / L"ro")});
 }
@@ -237,7 +225,7 @@ TEST(RegistryKeys, DeletionGoesLeavesFirstAndStopsAtTheFirstKeyItCannotDelete) {
   EXPECT_FALSE(KeyExists(scratch / L"t\\a1"));
   EXPECT_TRUE(KeyExists(scratch / L"t\\b2\\locked"));
   EXPECT_TRUE(KeyExists(scratch / L"t\\c3"));
-  EXPECT_EQ(Texts(boxes), std::vector<std::wstring>{
+  EXPECT_EQ(BoxTexts(boxes), std::vector<std::wstring>{
                               L"Ошибка №5 (Нет доступа на запись) при вызове функции RegOpenKeyEx (lOpenKey): hKeyMain=, sSubKeyName=locked"});
 }
 
@@ -275,7 +263,7 @@ TEST(RegistryValues, WritesReplaceOnlyWithinTheTypeFamily) {
     tavtest::MessageBoxRecorder boxes;
     EXPECT_EQ(c.put(), c.written);
     EXPECT_EQ(GetRaw(key, "v"), c.after);
-    EXPECT_EQ(Texts(boxes), c.written ? std::vector<std::wstring>{} : std::vector<std::wstring>{mismatch});
+    EXPECT_EQ(BoxTexts(boxes), c.written ? std::vector<std::wstring>{} : std::vector<std::wstring>{mismatch});
   }
 }
 
@@ -291,7 +279,7 @@ TEST(RegistryValues, WritesWithoutCreatingChangeOnlyWhatExists) {
   SetRaw(scratch.Path(), "n", Dword(1));
   EXPECT_TRUE(reg.PutNumber(HKCU, scratch.Path(), L"n", 2, false, true));
   EXPECT_EQ(GetRaw(scratch.Path(), "n"), Dword(2));
-  EXPECT_EQ(Texts(boxes), (std::vector<std::wstring>{
+  EXPECT_EQ(BoxTexts(boxes), (std::vector<std::wstring>{
                               L"Ошибка при подключении к реестру (параметр не существует): sKeyValueName=n",
                               L"Ошибка при подключении к реестру (ключ не существует): hKeyMain=HKEY_CURRENT_USER, sSubKeyName=" +
                                   (scratch / L"missing")}));
@@ -364,7 +352,7 @@ TEST(RegistryValues, OtherTypesAreSeenButNotRead) {
   EXPECT_EQ(type, 0);
   EXPECT_EQ(reg.GetValueType(HKCU, scratch.Path(), L"missing"), 0);
   EXPECT_EQ(reg.GetValueType(HKCU, scratch / L"missing", L"m"), 0);
-  EXPECT_EQ(Texts(boxes), (std::vector<std::wstring>{
+  EXPECT_EQ(BoxTexts(boxes), (std::vector<std::wstring>{
                               L"Ошибка несоответствия типов при чтении из реестра: sKeyValueName = m",
                               L"Ошибка №2 при вызове функции RegQueryEx (lGetValueType): sKeyValueName=missing"}));
 }

@@ -13,17 +13,6 @@ using tavtest::Utf8;
 
 namespace {
 
-const HKEY HKCU = HKEY_CURRENT_USER;
-
-std::vector<std::wstring> Texts(const tavtest::MessageBoxRecorder& boxes) {
-  std::vector<std::wstring> texts;
-  for (const rt::MessageBoxRequest& box : boxes.Calls) {
-    EXPECT_EQ(box.Style, static_cast<UINT>(MB_OK | MB_ICONSTOP)) << Utf8(box.Text);
-    texts.push_back(box.Text);
-  }
-  return texts;
-}
-
 std::string Lines(std::initializer_list<std::string> lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
@@ -40,6 +29,13 @@ std::string Repeat(const std::string& unit, size_t count) {
   std::string text;
   for (size_t i = 0; i < count; ++i) text += unit;
   return text;
+}
+
+// Exports src into file with the class, the file then naming dst instead.
+void ExportRetargeted(clsRegistry& reg, const std::wstring& src, const std::wstring& dst,
+                      const std::wstring& file) {
+  ASSERT_TRUE(reg.ExportKey(HKCU, src, file));
+  tavtest::WriteBytes(file, Replace(tavtest::ReadBytes(file), A(src), A(dst)));
 }
 
 // Wine's regedit, run from the prefix's Windows folder.
@@ -136,7 +132,7 @@ TEST(RegistryExport, AMissingKeyIsReportedAndWritesNothing) {
   EXPECT_FALSE(tavtest::FileExists(file));
   const std::wstring text = L"Ошибка при подключении к реестру (ключ не существует): hKeyMain=HKEY_CURRENT_USER, sSubKeyName=" +
                             (scratch / L"missing");
-  EXPECT_EQ(Texts(boxes), (std::vector<std::wstring>{text, text}));
+  EXPECT_EQ(BoxTexts(boxes), (std::vector<std::wstring>{text, text}));
 
   // A file that cannot be written fails the export at its top key.
   boxes.Calls.clear();
@@ -155,8 +151,7 @@ TEST(RegistryRoundTrip, ExportThenImportGivesTheSameTree) {
   SetRaw(src, "", Sz("default"));
   tavtest::TempDir dir;
   clsRegistry reg;
-  ASSERT_TRUE(reg.ExportKey(HKCU, src, dir / L"t.reg"));
-  tavtest::WriteBytes(dir / L"t.reg", Replace(tavtest::ReadBytes(dir / L"t.reg"), A(src), A(dst)));
+  ExportRetargeted(reg, src, dst, dir / L"t.reg");
   ASSERT_TRUE(reg.ImportKeysFromRegFile(dir / L"t.reg"));
   EXPECT_FALSE(reg.CurrentKeyExists());
 
@@ -172,7 +167,7 @@ TEST(RegistryRoundTrip, ExportThenImportGivesTheSameTree) {
   SetRaw(dst, "zero length", Bin(""));
   ASSERT_TRUE(reg.ImportKeysFromRegFile(dir / L"t.reg"));
   // The binary of 20000 bytes is over the existence test's limit: reported, then written as new.
-  EXPECT_EQ(Texts(boxes), (std::vector<std::wstring>{
+  EXPECT_EQ(BoxTexts(boxes), (std::vector<std::wstring>{
                               L"Ошибка несоответствия типов при записи в реестр: sKeyValueName = zero length",
                               L"Ошибка №234 при вызове функции RegQueryEx (lKeyValueExists): sKeyValueName=big"}));
   EXPECT_EQ(TakeSnapshot(dst)["sub\\deeper"]["big"], expected["sub\\deeper"]["big"]);
@@ -234,7 +229,7 @@ TEST(RegistryImport, ReadsExactlyWhatTheExportWrites) {
     tavtest::MessageBoxRecorder boxes;
     EXPECT_EQ(reg.ImportKeysFromRegFile(dir / L"i.reg"), c.result);
     EXPECT_EQ(TakeSnapshot(scratch.Path()), c.expected);
-    EXPECT_EQ(Texts(boxes), c.boxes);
+    EXPECT_EQ(BoxTexts(boxes), c.boxes);
   }
 }
 
@@ -251,7 +246,7 @@ TEST(RegistryImport, UsesTheCallersCurrentKeyBeforeTheFirstKeyLineAndLeavesNone)
 
   tavtest::MessageBoxRecorder boxes;
   EXPECT_FALSE(reg.ImportKeysFromRegFile(dir / L"missing.reg"));
-  EXPECT_EQ(Texts(boxes), std::vector<std::wstring>{L"Ошибка в функции ImportKeysFromRegFile: файл " +
+  EXPECT_EQ(BoxTexts(boxes), std::vector<std::wstring>{L"Ошибка в функции ImportKeysFromRegFile: файл " +
                                                     (dir / L"missing.reg") + L" не найден."});
 }
 
@@ -267,8 +262,7 @@ TEST(RegistryPeer, RegeditImportsWhatTheExportWrites) {
   SetRaw(src, "quote", Sz("a\"b"));
   tavtest::TempDir dir;
   clsRegistry reg;
-  ASSERT_TRUE(reg.ExportKey(HKCU, src, dir / L"ours.reg"));
-  tavtest::WriteBytes(dir / L"ours.reg", Replace(tavtest::ReadBytes(dir / L"ours.reg"), A(src), A(dst)));
+  ExportRetargeted(reg, src, dst, dir / L"ours.reg");
   ASSERT_EQ(RegEdit("/S \"" + A(dir / L"ours.reg") + "\""), 0);
   Snapshot expected = TakeSnapshot(src);
   expected[""].erase("zero length");
