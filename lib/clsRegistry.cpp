@@ -182,10 +182,7 @@ bool clsRegistry::CreateCurrentKey(HKEY hKeyMain, const std::wstring& sSubKeyNam
 bool clsRegistry::CloseCurrentKey() { return lCloseKey(hCurrentKey); }
 
 bool clsRegistry::SubKeyExists(HKEY hKeyMain, const std::wstring& sSubKeyName) {
-  rt::unique_hkey key;
-  if (!lOpenKey(hKeyMain, sSubKeyName, key, kAccessAll, false, true)) return false;
-  lCloseKey(key);
-  return true;
+  return lOnKey(hKeyMain, sSubKeyName, kAccessAll, false, [](HKEY) { return true; });
 }
 
 bool clsRegistry::CurrentSubKeyExists(const std::wstring& sSubKeyName) {
@@ -194,11 +191,8 @@ bool clsRegistry::CurrentSubKeyExists(const std::wstring& sSubKeyName) {
 
 int16_t clsRegistry::EnumSubKeys(HKEY hKeyMain, const std::wstring& sSubKeyName,
                                  std::vector<std::wstring>& sKeyNames) {
-  rt::unique_hkey key;
-  if (!lOpenKey(hKeyMain, sSubKeyName, key, kAccessAll, false, true)) return 0;
-  int16_t count = lEnumSubKeys(key.get(), sKeyNames);
-  lCloseKey(key);
-  return count;
+  return lOnKey<int16_t>(hKeyMain, sSubKeyName, kAccessAll, 0,
+                         [&](HKEY hKey) { return lEnumSubKeys(hKey, sKeyNames); });
 }
 
 int16_t clsRegistry::EnumCurrentSubKeys(std::vector<std::wstring>& sKeyNames) {
@@ -207,11 +201,8 @@ int16_t clsRegistry::EnumCurrentSubKeys(std::vector<std::wstring>& sKeyNames) {
 
 int16_t clsRegistry::EnumValues(HKEY hKeyMain, const std::wstring& sSubKeyName,
                                 std::vector<std::wstring>& sValueNames) {
-  rt::unique_hkey key;
-  if (!lOpenKey(hKeyMain, sSubKeyName, key, kAccessAll, false, true)) return 0;
-  int16_t count = lEnumValues(key.get(), sValueNames);
-  lCloseKey(key);
-  return count;
+  return lOnKey<int16_t>(hKeyMain, sSubKeyName, kAccessAll, 0,
+                         [&](HKEY hKey) { return lEnumValues(hKey, sValueNames); });
 }
 
 int16_t clsRegistry::EnumCurrentValues(std::vector<std::wstring>& sValueNames) {
@@ -255,11 +246,8 @@ bool clsRegistry::DeleteKey(HKEY hKeyMain, const std::wstring& sSubKeyName) {
 
 bool clsRegistry::DeleteValue(HKEY hKeyMain, const std::wstring& sSubKeyName,
                               const std::wstring& sKeyValueName) {
-  rt::unique_hkey key;
-  if (!lOpenKey(hKeyMain, sSubKeyName, key, kAccessAll, false, true)) return false;
-  bool result = lDeleteValue(key.get(), sKeyValueName);
-  lCloseKey(key);
-  return result;
+  return lOnKey(hKeyMain, sSubKeyName, kAccessAll, false,
+                [&](HKEY hKey) { return lDeleteValue(hKey, sKeyValueName); });
 }
 
 bool clsRegistry::DeleteCurrentValue(const std::wstring& sKeyValueName) {
@@ -267,11 +255,8 @@ bool clsRegistry::DeleteCurrentValue(const std::wstring& sKeyValueName) {
 }
 
 bool clsRegistry::DeleteValues(HKEY hKeyMain, const std::wstring& sSubKeyName) {
-  rt::unique_hkey key;
-  if (!lOpenKey(hKeyMain, sSubKeyName, key, kAccessAll, false, true)) return true;
-  bool result = lDeleteValues(key.get());
-  lCloseKey(key);
-  return result;
+  return lOnKey(hKeyMain, sSubKeyName, kAccessAll, true,
+                [&](HKEY hKey) { return lDeleteValues(hKey); });
 }
 
 bool clsRegistry::DeleteCurrentValues() { return lDeleteValues(hCurrentKey.get()); }

@@ -121,6 +121,17 @@ class clsRegistry {
                   bool bShowAccessDenied);
   static bool lCloseKey(HKEY hKey);
   static bool lCloseKey(rt::unique_hkey& hKey) { return lCloseKey(hKey.release()); }
+  // The by-path pattern: hKeyMain\sSubKeyName opened quietly, work done on
+  // it, closed again; whenNotOpened when it cannot be opened.
+  template <typename R, typename Work>
+  R lOnKey(HKEY hKeyMain, const std::wstring& sSubKeyName, REGSAM lAccess, R whenNotOpened,
+           Work work) {
+    rt::unique_hkey key;
+    if (!lOpenKey(hKeyMain, sSubKeyName, key, lAccess, false, true)) return whenNotOpened;
+    R result = work(key.get());
+    lCloseKey(key);
+    return result;
+  }
   int16_t lEnumSubKeys(HKEY hKey, std::vector<std::wstring>& sKeyNames);
   int16_t lEnumValues(HKEY hKey, std::vector<std::wstring>& sValueNames);
   // The listing both of them are: sub-keys, or values with bValues.

@@ -159,11 +159,9 @@ bool clsRegistry::lGetKeyValue(HKEY hKeyMain, const std::wstring& sSubKeyName,
                                const std::wstring& sKeyValueName, rt::Variant& value, DWORD& type,
                                REGSAM lAccess) {
   type = 0;
-  rt::unique_hkey key;
-  if (!lOpenKey(hKeyMain, sSubKeyName, key, lAccess, false, true)) return true;  // the default stays
-  bool result = lGetValue(key.get(), sKeyValueName, value, type);
-  lCloseKey(key);
-  return result;
+  // A key that cannot be opened leaves the caller's default.
+  return lOnKey(hKeyMain, sSubKeyName, lAccess, true,
+                [&](HKEY hKey) { return lGetValue(hKey, sKeyValueName, value, type); });
 }
 
 bool clsRegistry::lPutKeyValue(HKEY hKeyMain, const std::wstring& sSubKeyName,
@@ -376,11 +374,8 @@ bool clsRegistry::PutCurrentBinary(const std::wstring& sKeyValueName,
 
 bool clsRegistry::KeyValueExists(HKEY hKeyMain, const std::wstring& sSubKeyName,
                                  const std::wstring& sKeyValueName, int32_t* KeyValueType) {
-  rt::unique_hkey key;
-  if (!lOpenKey(hKeyMain, sSubKeyName, key, kAccessAll, false, true)) return false;
-  bool result = lKeyValueExists(key.get(), sKeyValueName, KeyValueType);
-  lCloseKey(key);
-  return result;
+  return lOnKey(hKeyMain, sSubKeyName, kAccessAll, false,
+                [&](HKEY hKey) { return lKeyValueExists(hKey, sKeyValueName, KeyValueType); });
 }
 
 bool clsRegistry::CurrentKeyValueExists(const std::wstring& sKeyValueName, int32_t* KeyValueType) {
@@ -389,11 +384,8 @@ bool clsRegistry::CurrentKeyValueExists(const std::wstring& sKeyValueName, int32
 
 int32_t clsRegistry::GetValueType(HKEY hKeyMain, const std::wstring& sSubKeyName,
                                   const std::wstring& sKeyValueName) {
-  rt::unique_hkey key;
-  if (!lOpenKey(hKeyMain, sSubKeyName, key, kAccessAll, false, true)) return 0;
-  int32_t type = lGetValueType(key.get(), sKeyValueName);
-  lCloseKey(key);
-  return type;
+  return lOnKey(hKeyMain, sSubKeyName, kAccessAll, 0,
+                [&](HKEY hKey) { return lGetValueType(hKey, sKeyValueName); });
 }
 
 int32_t clsRegistry::GetCurrentValueType(const std::wstring& sKeyValueName) {
