@@ -87,9 +87,8 @@ int32_t MapWin32Error(DWORD code, FileOp op) {
     case ERROR_DEV_NOT_EXIST:            // 55
       return err::DeviceUnavailable;
     case ERROR_FILE_EXISTS:              // 80
-    case ERROR_ALREADY_EXISTS:           // 183
-      return op == FileOp::MakeDir || op == FileOp::Rename ? err::PathFileAccess
-                                                            : err::FileAlreadyExists;
+    case ERROR_ALREADY_EXISTS:           // 183: a folder that exists cannot be made
+      return op == FileOp::MakeDir ? err::PathFileAccess : err::FileAlreadyExists;
     case ERROR_INVALID_PARAMETER:        // 87
       return err::InvalidCall;
     case ERROR_INVALID_NAME:             // 123

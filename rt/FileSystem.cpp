@@ -115,7 +115,7 @@ bool CopyFileComplete(std::wstring_view source, std::wstring_view target) {
   if (!::MoveFileExA(temp, dst.c_str(), MOVEFILE_WRITE_THROUGH)) {
     DWORD code = ::GetLastError();
     ::DeleteFileA(temp);
-    return RecordWin32Error(FileOp::Rename, code == ERROR_ALREADY_EXISTS ? ERROR_FILE_EXISTS : code);
+    return RecordWin32Error(FileOp::Rename, code);
   }
   CaptureLastDllError(0);
   return true;

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <shlobj.h>
 
 #include "lib/mdlDirAndFileUtilities.h"
 #include "lib/mdlKELUtils.h"
@@ -108,24 +107,8 @@ TEST(ReadProductSetupInfo, LeavesOutValuesAloneWithoutSetupIni) {
   EXPECT_EQ(name, L"TAV");
 }
 
-// KEL.CFG in the common program files folder and KEL.INI in the Windows
-// folder of the test prefix, put back as they were afterwards.
 class Catalogues : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char common[MAX_PATH];
-    ASSERT_TRUE(::SHGetSpecialFolderPathA(nullptr, common, CSIDL_PROGRAM_FILES_COMMONX86, TRUE));
-    cfg_ = rt::FromAnsiZ(common) + L"\\KEL\\KEL.CFG";
-    ini_ = mdlDirAndFileUtilities::GetWindowsDir(false) + L"KEL.INI";
-    for (const std::wstring* f : {&cfg_, &ini_})
-      ::MoveFileA(rt::ToAnsi(*f).c_str(), rt::ToAnsi(*f + L".tavtest").c_str());
-  }
-  void TearDown() override {
-    for (const std::wstring* f : {&cfg_, &ini_}) {
-      ::DeleteFileA(rt::ToAnsi(*f).c_str());
-      ::MoveFileA(rt::ToAnsi(*f + L".tavtest").c_str(), rt::ToAnsi(*f).c_str());
-    }
-  }
   std::wstring Install(const std::wstring& version) {
     return MakeInstallation(dir_, L"v" + version, (L"[TAV]\r\nVersion=" + version + L"\r\n").c_str());
   }
@@ -135,7 +118,9 @@ class Catalogues : public ::testing::Test {
     return mdlKELUtils::GetProductInstallPath(L"TAV", version, name);
   }
   TempDir dir_;
-  std::wstring cfg_, ini_;
+  tavtest::PrefixCatalogues catalogues_;
+  const std::wstring& cfg_ = catalogues_.Cfg();
+  const std::wstring& ini_ = catalogues_.Ini();
 };
 
 TEST_F(Catalogues, KelCfgDecidesBeforeKelIni) {

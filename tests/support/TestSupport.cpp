@@ -1,6 +1,7 @@
 #include "support/TestSupport.h"
 
 #include <shellapi.h>
+#include <shlobj.h>
 
 #include <fstream>
 
@@ -88,6 +89,23 @@ std::wstring ExeDir() {
   DWORD n = ::GetModuleFileNameA(nullptr, buf, MAX_PATH);
   std::wstring path = rt::FromAnsi(std::string_view(buf, n));
   return path.substr(0, path.find_last_of(L'\\') + 1);
+}
+
+PrefixCatalogues::PrefixCatalogues() {
+  char common[MAX_PATH] = "", windows[MAX_PATH] = "";
+  ::SHGetSpecialFolderPathA(nullptr, common, CSIDL_PROGRAM_FILES_COMMONX86, TRUE);
+  ::GetWindowsDirectoryA(windows, MAX_PATH);
+  cfg_ = rt::FromAnsiZ(common) + L"\\KEL\\KEL.CFG";
+  ini_ = rt::FromAnsiZ(windows) + L"\\KEL.INI";
+  for (const std::wstring* f : {&cfg_, &ini_})
+    ::MoveFileA(rt::ToAnsi(*f).c_str(), rt::ToAnsi(*f + L".tavtest").c_str());
+}
+
+PrefixCatalogues::~PrefixCatalogues() {
+  for (const std::wstring* f : {&cfg_, &ini_}) {
+    ::DeleteFileA(rt::ToAnsi(*f).c_str());
+    ::MoveFileA(rt::ToAnsi(*f + L".tavtest").c_str(), rt::ToAnsi(*f).c_str());
+  }
 }
 
 MessageBoxRecorder::MessageBoxRecorder(int answer)

@@ -43,6 +43,22 @@ std::string Utf8(std::wstring_view text);
 // The folder of the running test program, ending with "\".
 std::wstring ExeDir();
 
+// The maker's catalogue files of the test prefix (KEL.CFG below the common
+// program files folder, KEL.INI in the Windows folder), moved aside for as
+// long as the guard lives and put back afterwards.
+class PrefixCatalogues {
+ public:
+  PrefixCatalogues();
+  ~PrefixCatalogues();
+  PrefixCatalogues(const PrefixCatalogues&) = delete;
+  PrefixCatalogues& operator=(const PrefixCatalogues&) = delete;
+  const std::wstring& Cfg() const { return cfg_; }
+  const std::wstring& Ini() const { return ini_; }
+
+ private:
+  std::wstring cfg_, ini_;
+};
+
 // Answers every plain message box for as long as it lives, recording them.
 class MessageBoxRecorder {
  public:

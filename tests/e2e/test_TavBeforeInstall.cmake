@@ -1,0 +1,2 @@
+target_link_libraries(test_TavBeforeInstall PRIVATE tav_main)
+add_dependencies(test_TavBeforeInstall TavBeforeInstall)

@@ -1,0 +1,144 @@
+// The real TavBeforeInstall.exe, started as a process against installations
+// made in a scratch folder and catalogued in the test prefix.
+#include <gtest/gtest.h>
+
+#include "main/mdlMain.h"
+#include "rt/FileSystem.h"
+#include "rt/Handles.h"
+#include "rt/Text.h"
+#include "support/TestSupport.h"
+
+using tavtest::TempDir;
+
+namespace {
+
+const std::string kSourceBytes = "MZ new shared assembly";
+const std::string kTargetBytes = "MZ assembly already in the distribution";
+
+struct RunResult {
+  bool ended = false;
+  DWORD exitCode = 0;
+  int visibleWindows = 0;
+};
+
+// Starts the program in startDir and waits for it, looking for any visible
+// window of its process all the while.
+RunResult RunProgram(const std::wstring& startDir) {
+  RunResult result;
+  std::string exe = rt::ToAnsi(tavtest::ExeDir() + L"..\\main\\TavBeforeInstall.exe");
+  std::string commandLine = "\"" + exe + "\"";
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  if (!::CreateProcessA(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        rt::ToAnsi(startDir).c_str(), &si, &pi)) {
+    ADD_FAILURE() << "cannot start " << exe << ": " << ::GetLastError();
+    return result;
+  }
+  rt::unique_handle process(pi.hProcess), thread(pi.hThread);
+  struct Search {
+    DWORD pid;
+    int found;
+  } search{pi.dwProcessId, 0};
+  for (int waited = 0; waited < 30000; waited += 20) {
+    ::EnumWindows(
+        [](HWND hwnd, LPARAM param) -> BOOL {
+          auto* s = reinterpret_cast<Search*>(param);
+          DWORD pid = 0;
+          ::GetWindowThreadProcessId(hwnd, &pid);
+          if (pid == s->pid && ::IsWindowVisible(hwnd)) ++s->found;
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    if (::WaitForSingleObject(process.get(), 20) == WAIT_OBJECT_0) {
+      result.ended = true;
+      break;
+    }
+  }
+  if (!result.ended) ::TerminateProcess(process.get(), 1);
+  ::GetExitCodeProcess(process.get(), &result.exitCode);
+  result.visibleWindows = search.found;
+  return result;
+}
+
+// root\KEL\TAV\ with SETUP.INI, root\KEL\TavNet\ and the distribution folder.
+class PreInstall : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    install_ = root_ / L"KEL\\TAV\\";
+    source_ = root_ / L"KEL\\TavNet\\Kel.Ved.Cmn.dll";
+    targetDir_ = install_ + L"DISTR\\##\\TAVNet\\";
+    target_ = targetDir_ + L"Kel.Ved.Cmn.dll";
+    tavtest::WriteTextFile(install_ + L"SETUP.INI", L"[TAV]\r\nVersion=7.9\r\nProductName1=ТАВ\r\n");
+    tavtest::WriteBytes(source_, kSourceBytes);
+    tavtest::MakeDirs(targetDir_);
+    tavtest::MakeDirs(start_);
+    tavtest::WriteTextFile(catalogues_.Cfg(), L"[TAV7]\r\nProductID=TAV\r\nInstallPath=" + install_ + L"\r\n");
+  }
+
+  void ExpectQuietRun() {
+    RunResult run = RunProgram(start_);
+    ASSERT_TRUE(run.ended) << "the program did not end (a message box waiting?)";
+    EXPECT_EQ(run.visibleWindows, 0);
+  }
+
+  // Nothing but the target itself lies in the distribution folder.
+  void ExpectNoLeftovers(const std::wstring& dir) {
+    std::vector<std::wstring> names;
+    ASSERT_TRUE(rt::ListDir(dir, rt::attr::Hidden | rt::attr::System, names));
+    EXPECT_LE(names.size(), 1u);
+  }
+
+  tavtest::PrefixCatalogues catalogues_;
+  TempDir root_;
+  std::wstring start_ = root_ / L"start\\inner\\";
+  std::wstring install_, source_, targetDir_, target_;
+};
+
+}  // namespace
+
+TEST_F(PreInstall, CopiesTheAssemblyWhenTheTargetIsMissing) {
+  ExpectQuietRun();
+  EXPECT_EQ(tavtest::ReadBytes(target_), kSourceBytes);
+  ExpectNoLeftovers(targetDir_);
+}
+
+TEST_F(PreInstall, NeverOverwritesAnExistingTarget) {
+  tavtest::WriteBytes(target_, kTargetBytes);
+  ExpectQuietRun();
+  EXPECT_EQ(tavtest::ReadBytes(target_), kTargetBytes);
+}
+
+TEST_F(PreInstall, NeitherCreatesNorCopiesIntoAMissingTargetFolder) {
+  tavtest::RemoveTree(install_ + L"DISTR");
+  ExpectQuietRun();
+  EXPECT_FALSE(tavtest::FileExists(target_));
+  int32_t attributes = 0;
+  EXPECT_FALSE(rt::GetAttr(install_ + L"DISTR", attributes));
+}
+
+TEST_F(PreInstall, CopiesNothingWithoutASource) {
+  ::DeleteFileA(rt::ToAnsi(source_).c_str());
+  ExpectQuietRun();
+  EXPECT_FALSE(tavtest::FileExists(target_));
+}
+
+TEST_F(PreInstall, WithoutTheProductWorksBelowTheParentOfTheStartingFolder) {
+  ::DeleteFileA(rt::ToAnsi(catalogues_.Cfg()).c_str());
+  const std::wstring parent = root_ / L"start\\";
+  tavtest::WriteBytes(parent + L"TavNet\\Kel.Ved.Cmn.dll", kSourceBytes);
+  tavtest::MakeDirs(parent + L"DISTR\\##\\TAVNet");
+  ExpectQuietRun();
+  EXPECT_EQ(tavtest::ReadBytes(parent + L"DISTR\\##\\TAVNet\\Kel.Ved.Cmn.dll"), kSourceBytes);
+  EXPECT_FALSE(tavtest::FileExists(target_));
+}
+
+TEST_F(PreInstall, PutsTheCurrentDirectoryBack) {
+  const std::wstring before = rt::CurDir();
+  ASSERT_TRUE(::SetCurrentDirectoryA(rt::ToAnsi(start_).c_str()));
+  const std::wstring started = rt::CurDir();
+  mdlMain::Main();
+  EXPECT_EQ(rt::CurDir(), started);
+  EXPECT_EQ(tavtest::ReadBytes(target_), kSourceBytes);
+  ::SetCurrentDirectoryA(rt::ToAnsi(before).c_str());
+}
