@@ -8,7 +8,11 @@ peer=$work/peer
 mkdir -p "$peer"
 amounts=$work/amounts.txt
 
-ours=$(wine "$TAV_BUILD_DIR/bench/bench_words.exe" "$(winepath -w "$amounts")" 5 | tr -d '\r')
+# Output goes through a file, not a pipe: Wine's services, when this is the
+# first program of the session, would hold a pipe open after it ends. Wine's
+# drive Z: is the root of the file system.
+wine "$TAV_BUILD_DIR/bench/bench_words.exe" "Z:${amounts//\//\\}" 5 >"$work/ours.txt"
+ours=$(tr -d '\r' <"$work/ours.txt")
 echo "$ours"
 
 if [ ! -f "$peer/node_modules/number-to-words-ru/package.json" ] &&
