@@ -5,6 +5,9 @@
 #   tav_add_art(<target>)           puts the resources into a program, or, for
 #                                   a library, into every program linking it
 #                                   (its INTERFACE sources)
+# Once the forms' library tav_ui carries them, every program that can show
+# the pictures has them: tav_add_art of a program then does nothing (a
+# program may hold each resource only once).
 include_guard(GLOBAL)
 
 set(TAV_ART_DIR ${CMAKE_BINARY_DIR}/art CACHE INTERNAL "")
@@ -22,10 +25,17 @@ add_custom_target(tav_art DEPENDS ${TAV_ART_RC})
 
 function(tav_add_art target)
   get_target_property(type ${target} TYPE)
+  get_property(in_ui GLOBAL PROPERTY TAV_ART_IN_UI)
   if(type STREQUAL "EXECUTABLE")
+    if(in_ui)
+      return()
+    endif()
     target_sources(${target} PRIVATE ${TAV_ART_RC})
   else()
     target_sources(${target} INTERFACE ${TAV_ART_RC})
+    if(target STREQUAL "tav_ui")
+      set_property(GLOBAL PROPERTY TAV_ART_IN_UI TRUE)
+    endif()
   endif()
   add_dependencies(${target} tav_art)
 endfunction()
