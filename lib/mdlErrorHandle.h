@@ -28,11 +28,12 @@ int32_t AskErrorAction(const std::wstring& sWhere, bool bAllowIgnore,
                        const std::wstring& sDescription = {});
 // AskErrorAction with the file-error text (GetFileErrorText) as description.
 int32_t AskFileErrorAction(const std::wstring& sWhere, bool bAllowIgnore);
-// For a database lock error: the busy text with the lock text behind the
-// details button "Сведения", then 3 or 4; any other error: AskErrorAction.
+// For a database lock error: the busy text in the system's own box, with the
+// lock text behind the details button "Сведения" and the buttons of
+// AskErrorAction; any other error: AskErrorAction.
 int32_t AskDbErrorAction(const std::wstring& sWhere, bool bAllowIgnore);
-// As AskDbErrorAction with Retry, Cancel, but 0 (nothing shown) for an error
-// that is no lock error.
+// The busy question with Retry, Cancel and the exclamation icon (3 or 4), or
+// 0 with nothing shown for an error that is no lock error.
 int32_t AskDbLockRetry(const std::wstring& sWhere);
 // The Russian text of a database lock error (numbers 3000 to 3700), naming
 // the user and the computer from the description. lErrNumber 0 takes number
