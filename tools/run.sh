@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Builds TavBeforeInstall.exe and runs it under Wine. Without WINEPREFIX it
+# prepares a demonstration prefix from demo/: a KEL.CFG with two TAV
+# installations of different versions, their SETUP.INI, TavNet\Kel.Ved.Cmn.dll
+# beside them and an empty distribution folder. With WINEPREFIX it runs
+# against the installations catalogued in that prefix. Either way it prints
+# the distribution folders before and after the run.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/tools/setup.sh"
+export TAV_BUILD_DIR=${TAV_BUILD_DIR:-$root/build}
+for target in TavBeforeInstall demo_assembly; do TAV_TARGET=$target "$root/tools/build.sh" >/dev/null; done
+
+demo=""
+if [ -z "${WINEPREFIX:-}" ]; then
+  export WINEPREFIX=$TAV_BUILD_DIR/demo-prefix
+  demo=yes
+fi
+# shellcheck source=wine-env.sh
+. "$root/tools/wine-env.sh"
+
+unix() { winepath -u "$1" 2>/dev/null; }
+common=$(unix 'C:\Program Files (x86)\Common Files')
+windows=$(unix 'C:\windows')
+
+if [ -n "$demo" ]; then
+  # shellcheck source=demo-layout.sh
+  . "$root/tools/demo-layout.sh"
+  echo "Demonstration prefix: $WINEPREFIX"
+  echo "Catalogue C:\\Program Files (x86)\\Common Files\\KEL\\KEL.CFG:"
+  sed 's/\r$//; s/^/    /' "$root/demo/KEL.CFG"
+fi
+
+# The distribution folders of every installation the catalogues name.
+folders() {
+  for catalogue in "$common/KEL/KEL.CFG" "$windows/KEL.INI"; do
+    [ -f "$catalogue" ] || continue
+    sed -n 's/\r$//; s/^InstallPath=//Ip' "$catalogue" | while read -r path; do
+      echo "${path%\\}\\DISTR\\##\\TAVNet\\"
+    done
+  done
+}
+show() {
+  echo "$1"
+  folders | while read -r folder; do
+    dir=$(unix "$folder")
+    if [ -n "$dir" ] && [ -d "$dir" ]; then
+      files=$(cd "$dir" && ls -A | tr '\n' ' ')
+      echo "  $folder  ${files:-(empty)}"
+    else
+      echo "  $folder  (no such folder)"
+    fi
+  done
+}
+
+show "Distribution folders before the run:"
+status=0
+wine "$TAV_BUILD_DIR/main/TavBeforeInstall.exe" || status=$?
+echo "TavBeforeInstall.exe ended with exit code $status"
+show "Distribution folders after the run:"
