@@ -35,5 +35,8 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   mkdir -p "$WINEPREFIX"
   wineboot -i >/dev/null 2>&1
 fi
-# One server for the whole run, so that each program starts quickly.
+# One server for the whole run, so that each program starts quickly; and
+# Wine's own services started now, with no pipe of ours to inherit, so that
+# they never hold a test runner's output open.
 wineserver -p 2>/dev/null || true
+wine cmd /c exit </dev/null >/dev/null 2>&1 || true
