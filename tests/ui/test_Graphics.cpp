@@ -235,6 +235,7 @@ class StyledForm : public forms::Form, public FormWithIconId {
     pctTagged.SetBorderStyle(0);
     pctPlain.SetBackColor(kBack);
     pctPlain.SetBorderStyle(0);
+    pctWithPicture.SetTag(L"~DB~");
   }
   std::wstring IconId() const override { return L"Help"; }
   static constexpr COLORREF kBack = RGB(200, 220, 240);
@@ -247,10 +248,12 @@ class StyledForm : public forms::Form, public FormWithIconId {
   forms::Button cmdWithPicture{*this, "cmdWithPicture", {120, 2400, 1800, 450}};
   forms::PictureBox pctTagged{*this, "pctTagged", {2400, 120, 600, 600}};
   forms::PictureBox pctPlain{*this, "pctPlain", {2400, 900, 1500, 600}};
+  forms::PictureBox pctWithPicture{*this, "pctWithPicture", {2400, 1680, 600, 600}};
 
  protected:
   void Form_Load() override {
     cmdWithPicture.SetPicture(ownPicture);
+    pctWithPicture.SetPicture(ownPicture);
     ApplyFormImages(*this);
   }
 };
@@ -297,6 +300,7 @@ TEST(FormImages, GraphicalButtonsPictureBoxesAndTheFormIcon) {
   EXPECT_EQ(white, 0);
   EXPECT_EQ(::GetPixel(dc, 30, 30), StyledForm::kBack);
   EXPECT_EQ(form.pctPlain.Picture(), nullptr) << "no tag, no picture";
+  EXPECT_EQ(form.pctWithPicture.Picture(), form.ownPicture) << "a picture box with a picture keeps it";
 
   EXPECT_NE(::SendMessageA(form.hWnd(), WM_GETICON, ICON_SMALL, 0), 0) << "the icon Help";
 
