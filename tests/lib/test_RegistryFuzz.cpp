@@ -190,7 +190,9 @@ TEST(RegistryImportFuzz, MalformedFilesEndWithTheResultAndTouchOnlyTheirKeys) {
     const bool stopped = !boxes.Calls.empty() &&
                          boxes.Calls.back().Text == L"Ошибка №6 в функции ImportKeysFromRegFile: Overflow";
     EXPECT_EQ(result, !stopped);
-    if (result) EXPECT_FALSE(reg.CurrentKeyExists());
+    if (result) {
+      EXPECT_FALSE(reg.CurrentKeyExists());
+    }
     failures += !result;
     if (HasFailure()) break;
   }
