@@ -11,15 +11,21 @@ bench=$TAV_BUILD_DIR/bench
 exe=$bench/bench_registry.exe
 cd "$bench"
 
-wine "$exe" run "${TAV_BENCH_REPETITIONS:-5}"
-
 work=$(mktemp -d)
 trap 'rm -rf "$work"; wine "$exe" cleanup >/dev/null 2>&1 || true' EXIT
+# Output goes through files, not pipes: Wine's services, when this is the
+# first program of the session, would hold a pipe open after it ends.
+wine "$exe" run "${TAV_BENCH_REPETITIONS:-5}" >"$work/run.txt"
+tr -d '\r' <"$work/run.txt"
+
 temp='C:\windows\temp'
 printf 'REGEDIT4\r\n' > "$WINEPREFIX/drive_c/windows/temp/tav_bench_empty.reg"
 wine "$exe" prepare "$temp\\tav_bench_small.reg"
 # One trace line per call (the lines that show a result are left out).
-traced() { WINEDEBUG=trace+reg wine "$@" 2>&1 >/dev/null | grep -o 'trace:reg:Nt[A-Za-z]* (' | tr -d ' (' | sort | uniq -c; }
+traced() {
+  WINEDEBUG=trace+reg wine "$@" >/dev/null 2>"$work/trace.txt"
+  grep -o 'trace:reg:Nt[A-Za-z]* (' "$work/trace.txt" | tr -d ' (' | sort | uniq -c
+}
 traced "$exe" import "$temp\\tav_bench_empty.reg" > "$work/ours.start"
 traced regedit.exe /S "$temp\\tav_bench_empty.reg" > "$work/theirs.start"
 traced "$exe" export "$temp\\tav_bench_out.reg" empty > "$work/export.ours.start"
