@@ -51,7 +51,23 @@ bool NumberOf(const Variant& value, double& out) {
 }
 
 bool ParseDate(std::wstring_view text, DateValue& out) {
-  Bstr s = MakeBstr(text);
+  // Windows takes no year beyond 9999; Wine reads 1.1.202020 as a year 5412.
+  size_t digits = 0;
+  for (wchar_t ch : text) {
+    digits = (ch >= L'0' && ch <= L'9') ? digits + 1 : 0;
+    if (digits > 4) return false;
+  }
+  // Windows reads 05.01.2020 as a date whatever the user's date separator;
+  // Wine takes the full stop for a date separator only where it is the
+  // locale's own, and for a time separator elsewhere (13.02.05 as 13:02:05).
+  std::wstring subject(text);
+  wchar_t separator[8] = {};
+  if (::GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDATE, separator, 8) && separator[0] &&
+      separator[0] != L'.') {
+    for (wchar_t& ch : subject)
+      if (ch == L'.') ch = separator[0];
+  }
+  Bstr s = MakeBstr(subject);
   DATE value = 0;
   if (FAILED(::VarDateFromStr(s.p, LOCALE_USER_DEFAULT, 0, &value))) return false;
   out.Value = value;
@@ -112,13 +128,48 @@ DateValue Now() {
 
 DateValue Today() { return DateValue{std::floor(Now().Value)}; }
 
+namespace {
+
+// True when the pattern's decimals are all optional ("0.##").
+bool HasOnlyOptionalDecimals(std::wstring_view pattern) {
+  size_t point = pattern.find(L'.');
+  return point != std::wstring_view::npos && point + 1 < pattern.size() &&
+         pattern.find_first_not_of(L'#', point + 1) == std::wstring_view::npos;
+}
+
+}  // namespace
+
 std::wstring Format(const Variant& value, std::wstring_view pattern) {
-  VARIANT in = ToPlatformVariant(value);
+  // A text is formatted as the number or date that it reads as, by our own
+  // readers: Wine formats the digits of a number text as they stand (0,0001
+  // with thousands separators comes out as 0,001) and reads no date whose
+  // separator is not the locale's.
+  Variant subject = value;
+  if (const std::wstring* text = value.TryAs<std::wstring>(); text && !pattern.empty()) {
+    double number = 0;
+    DateValue date;
+    if (ParseNumber(*text, number)) {
+      subject = number;
+    } else if (ParseDate(*text, date)) {
+      subject = date;
+    }
+  }
+  VARIANT in = ToPlatformVariant(subject);
   Bstr format = MakeBstr(pattern);
   Bstr out;
   HRESULT hr = ::VarFormat(&in, pattern.empty() ? nullptr : format.p, 1, 1, 0, &out.p);
   ::VariantClear(&in);
-  return SUCCEEDED(hr) ? out.Text() : std::wstring();
+  if (FAILED(hr)) return {};
+  std::wstring result = out.Text();
+  // The platform leaves the decimal separator standing when every decimal
+  // of the pattern is optional and none is shown (12 with "0.##" gives
+  // "12."); a number ends with its last digit.
+  if (!result.empty() && HasOnlyOptionalDecimals(pattern) && subject.IsNumeric()) {
+    wchar_t separator[8] = {};
+    ::GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, 8);
+    if (separator[0] && result.back() == separator[0]) result.pop_back();
+  }
+  return result;
 }
 
 std::wstring DecimalSeparator() {

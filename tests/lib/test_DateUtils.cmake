@@ -1,0 +1,1 @@
+set_tests_properties(lib.DateUtils PROPERTIES LABELS "lib;locale")

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "lib/mdlDateUtils.h"
+#include "rt/Error.h"
+#include "rt/Locale.h"
+#include "support/TestSupport.h"
+
+using namespace mdlDateUtils;
+using rt::DateValue;
+using rt::Variant;
+
+namespace {
+
+bool IsRussianUser() { return ::GetUserDefaultLCID() == 0x0419; }
+
+DateValue Date(int year, int month, int day) {
+  DateValue date;
+  EXPECT_TRUE(rt::MakeDate(year, month, day, date));
+  return date;
+}
+
+std::wstring Text(const Variant& v) { return v.Is<std::wstring>() ? v.As<std::wstring>() : L"<not text>"; }
+
+std::wstring LocaleText(LCTYPE type) {
+  wchar_t buffer[80] = {};
+  ::GetLocaleInfoW(LOCALE_USER_DEFAULT, type, buffer, 80);
+  return buffer;
+}
+
+}  // namespace
+
+TEST(DateUtils, ValidDatesAreReadDayFirst) {
+  // Under month-first settings the platform reads 05.01.2020 as 1 May, whose
+  // day is not the text's leading number.
+  struct Case {
+    const wchar_t* text;
+    bool anyYear, valid;
+  } cases[] = {
+      {L"05.01.2020", false, IsRussianUser()},
+      {L"5.01.2020", false, IsRussianUser()},
+      {L"13.01.2020", false, true},
+      {L" 13.01.2020", false, true},
+      {L"29.02.2020", false, true},
+      {L"31.02.2021", false, false},
+      {L"29.02.2021", false, false},
+      {L"2020-01-05", false, false},
+      {L"12.31.2020", false, false},
+      {L"01.01.1850", true, true},
+      {L"01.01.1850", false, false},
+      {L"  .  .    ", true, false},
+      {L"", true, false},
+      {L"abc", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(tavtest::Utf8(c.text));
+    EXPECT_EQ(IsValidDate(Variant(c.text), c.anyYear), c.valid);
+  }
+  // A date value passes without the day-first test; the year still counts.
+  EXPECT_TRUE(IsValidDate(Variant(Date(2020, 1, 5))));
+  EXPECT_TRUE(IsValidDate(Variant(Date(1850, 1, 1)), true));
+  EXPECT_FALSE(IsValidDate(Variant(Date(1850, 1, 1)), false));
+  EXPECT_FALSE(IsValidDate(Variant(43000.0), true));
+  EXPECT_FALSE(IsValidDate(Variant::Null(), true));
+}
+
+TEST(DateUtils, EmptyDateAndConversions) {
+  EXPECT_TRUE(IsEmptyDate(DateValue{0}));
+  EXPECT_FALSE(IsEmptyDate(DateValue{1}));
+  EXPECT_EQ(TextToDate(L"13.01.2020"), Date(2020, 1, 13));
+  EXPECT_EQ(TextToDate(L"01.01.1850"), Date(1850, 1, 1));
+  EXPECT_EQ(TextToDate(L"31.02.2021"), DateValue{0});
+  EXPECT_EQ(VariantToDate(Variant(DateValue{44260.5})), DateValue{44260.5});
+  EXPECT_EQ(VariantToDate(Variant::Null()), DateValue{0});
+  EXPECT_EQ(VariantToDate(Variant(L"00:00:00")), DateValue{0});
+}
+
+TEST(DateUtils, TwoDigitYearsFallInto1990To2089) {
+  const DateValue today = rt::Today();
+  struct Case {
+    const wchar_t* text;
+    DateValue expected;
+  } cases[] = {
+      {L"31.12.89", Date(2089, 12, 31)},
+      {L"13.01.90", Date(1990, 1, 13)},
+      {L"13.02.1985", Date(2085, 2, 13)},
+      // Day first in the user's order: 01.02.95 is 1 February only there.
+      {L"01.02.95", IsRussianUser() ? Date(1995, 2, 1) : today},
+      // 8 characters taken as dd.mm.yy: 1.1.20 + 2020 is no date.
+      {L"1.1.2020", today},
+      {L"1.01.2020", Date(2020, 1, 1)},
+      {L"1.1.20", today},
+      {L"abcdefgh", today},
+      {L"31.02.2021", today},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(tavtest::Utf8(c.text));
+    std::wstring text = c.text;
+    EXPECT_EQ(ParseDateWithCentury(text), c.expected);
+  }
+  if (IsRussianUser()) {
+    std::wstring text = L"13.02.05";
+    EXPECT_EQ(ParseDateWithCentury(text), Date(2005, 2, 13));
+  }
+  std::wstring padded = L"  31.12.89 ";
+  ParseDateWithCentury(padded);
+  EXPECT_EQ(padded, L"31.12.89");
+}
+
+TEST(DateUtils, NormalizeCenturyMovesTheYearInto1990To2089) {
+  EXPECT_EQ(Text(NormalizeCentury(Date(1975, 6, 15), L"String", true)), L"15.06.2075");
+  EXPECT_EQ(Text(NormalizeCentury(Date(2095, 6, 15), L"String", true)), L"15.06.1995");
+  EXPECT_EQ(Text(NormalizeCentury(Date(1890, 6, 15), L"String", true)), L"15.06.1890");
+  EXPECT_EQ(Text(NormalizeCentury(Date(1990, 6, 15), L"String", false)), L"15.06.90");
+  EXPECT_EQ(Text(NormalizeCentury(Date(1975, 6, 15), L"String", false)), L"15.06.75");
+  // Built from the date's parts: day and month stay under either date order.
+  EXPECT_EQ(NormalizeCentury(DateValue{Date(1975, 6, 5).Value + 0.5}, L"Date"), Variant(Date(2075, 6, 5)));
+  EXPECT_TRUE(NormalizeCentury(Date(1975, 6, 5), L"date").IsEmpty());
+  EXPECT_EQ(FormatDateNormalized(Variant(L"15.06.1975")), L"15.06.2075");
+  EXPECT_EQ(FormatDateNormalized(Variant(Date(2095, 6, 15)), false), L"15.06.95");
+  EXPECT_EQ(FormatDateNormalized(Variant(L"31.02.2021")), L"");
+}
+
+TEST(DateUtils, FormatsTimesAndDates) {
+  const Variant when(DateValue{44260.588310185185});  // 05.03.2021 14:07:10
+  EXPECT_EQ(FormatTime(when), Variant(L"14:07"));
+  EXPECT_EQ(FormatTime(when, true), Variant(L"14:07:10"));
+  EXPECT_EQ(FormatTime(Variant(L"14:07")), Variant(L"14:07"));
+  EXPECT_TRUE(FormatTime(Variant(L"abc")).IsNull());
+  EXPECT_TRUE(FormatTime(Variant(0.5)).IsNull());
+
+  Variant value = when;
+  EXPECT_EQ(FormatDateTime(true, false, value), L"05.03.2021 14:07");
+  EXPECT_EQ(FormatDateTime(true, true, value), L"05.03.2021 14:07:10");
+  EXPECT_EQ(FormatDateTime(false, true, value), L"05.03.2021");
+  EXPECT_EQ(value, when);
+  value = Variant(L"13.01.2020");
+  EXPECT_EQ(FormatDateTime(false, false, value), L"13.01.2020");
+}
+
+TEST(DateUtils, FormattingANonDateStoresTheCurrentMomentInTheCallersVariable) {
+  Variant time(L"not a time");
+  const std::wstring text = FormatTimeOrNow(time, true);
+  ASSERT_TRUE(time.Is<DateValue>());
+  EXPECT_LT(time.As<DateValue>().Value, 1.0);
+  EXPECT_EQ(text, rt::Format(time, L"hh:mm:ss"));
+
+  Variant moment(L"31.02.2021");
+  const double before = rt::Now().Value;
+  const std::wstring stamp = FormatDateTime(true, false, moment);
+  ASSERT_TRUE(moment.Is<DateValue>());
+  EXPECT_GE(moment.As<DateValue>().Value, before);
+  EXPECT_EQ(stamp.substr(0, 10), rt::Format(rt::Today(), L"dd.mm.yyyy"));
+}
+
+TEST(DateUtils, DatesInWords) {
+  EXPECT_EQ(DateToWordsGenitive(Date(2021, 3, 5)), L"5 марта 2021г.");
+  EXPECT_EQ(DateToWordsGenitive(Date(1905, 1, 1)), L"1 января 2005г.");
+  EXPECT_EQ(DateToWordsGenitive(Date(2011, 11, 7)), L"7 ноября 2011г.");
+  EXPECT_EQ(DateToWordsGenitive(Date(1912, 12, 31)), L"31 декабря 1912г.");
+  EXPECT_EQ(DateToWordsGenitive(Date(2099, 8, 15)), L"15 августа 2099г.");
+
+  EXPECT_EQ(DateToWords(Date(2021, 3, 5)), Variant(L"5 марта 2021"));
+  EXPECT_EQ(DateToWords(Date(2021, 5, 9), false, false), Variant(L"9 мая"));
+  EXPECT_EQ(DateToWords(Date(2021, 8, 1)), Variant(L"1 августа 2021"));
+  EXPECT_EQ(DateToWords(Date(2021, 1, 31)), Variant(L"31 января 2021"));
+  EXPECT_EQ(DateToWords(Date(2021, 6, 2), false, false), Variant(L"2 июня"));
+  EXPECT_EQ(DateToWords(Date(2021, 3, 5), true), Variant(LocaleText(LOCALE_SMONTHNAME3) + L" 5, 2021"));
+  if (!IsRussianUser()) {
+    EXPECT_EQ(DateToWords(Date(2021, 3, 5), true), Variant(L"March 5, 2021"));
+  }
+  EXPECT_EQ(DateToWords(Date(2021, 3, 5), true, false), Variant(LocaleText(LOCALE_SMONTHNAME3) + L" 5"));
+}
+
+TEST(DateUtils, GenitiveOfADateBeyondTheCalendarReportsAndClearsTheError) {
+  tavtest::MessageBoxRecorder boxes;
+  EXPECT_EQ(DateToWordsGenitive(DateValue{1e9}), L"");
+  ASSERT_EQ(boxes.Calls.size(), 1u);
+  EXPECT_EQ(boxes.Calls[0].Text.rfind(L"Ошибка 5 :", 0), 0u) << tavtest::Utf8(boxes.Calls[0].Text);
+  EXPECT_EQ(rt::ErrorState().Number, 0);
+}
+
+TEST(DateUtils, MonthNamesAndTheCalendar) {
+  EXPECT_EQ(MonthName(1), L"Январь");
+  EXPECT_EQ(MonthName(12, true), L"December");
+  EXPECT_EQ(MonthName(0), L"");
+  EXPECT_EQ(MonthName(13, true), L"");
+  for (int16_t year : {2000, 2024, 2100, 1800}) EXPECT_TRUE(IsLeapYear(year)) << year;
+  for (int16_t year : {1900, 2023, 2021}) EXPECT_FALSE(IsLeapYear(year)) << year;
+  EXPECT_EQ(DaysInYear(2024), 366);
+  EXPECT_EQ(DaysInYear(1900), 365);
+  const int16_t lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  for (int16_t month = 1; month <= 12; ++month) EXPECT_EQ(DaysInMonth(month, 2021), lengths[month - 1]);
+  EXPECT_EQ(DaysInMonth(2, 2020), 29);
+  EXPECT_EQ(DaysInMonth(13, 2020), 30);
+  EXPECT_EQ(DaysInMonth(0, 2020), 30);
+}
+
+TEST(DateUtils, DocumentDateSentences) {
+  EXPECT_EQ(GetDateLagMessage(L"ДТ", L"01.02.2021", L""),
+            L"Дата оформления ДТ - 01.02.2021 - отстает от текущей даты.");
+  EXPECT_EQ(GetDateLagMessage(L"ДТ", L"01.02.2021", L"03.02.2021"),
+            L"Дата оформления ДТ - 01.02.2021 - отстает от даты передачи - 03.02.2021.");
+  EXPECT_EQ(GetDateLeadMessage(L"ДТ", L"01.02.2021", L""),
+            L"Дата оформления ДТ - 01.02.2021 - опережает текущую дату.");
+  EXPECT_EQ(GetDateLeadMessage(L"ДТ", L"01.02.2021", L"03.02.2021"),
+            L"Дата оформления ДТ - 01.02.2021 - опережает дату передачи - 03.02.2021.");
+}

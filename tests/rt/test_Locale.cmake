@@ -1,0 +1,1 @@
+set_tests_properties(rt.Locale PROPERTIES LABELS "rt;locale")
