@@ -13,7 +13,8 @@ status=0
 ctest --output-on-failure "$@" || status=$?
 # Tests labelled "locale" run once more under the English (United States)
 # regional settings, in a prefix of their own.
-if [ "$status" -eq 0 ] && ctest -N -L locale "$@" | grep -q "Test *#"; then
+locale_tests=$(ctest -N -L locale "$@" | sed -n 's/^Total Tests: //p')
+if [ "$status" -eq 0 ] && [ "${locale_tests:-0}" -gt 0 ]; then
   wineserver -k 2>/dev/null || true
   export WINEPREFIX=$TAV_BUILD_DIR/wineprefix-en TAV_LOCALE=en_US.CP1252
   . "$root/tools/wine-env.sh"
