@@ -23,12 +23,6 @@ DateValue Date(int year, int month, int day) {
 
 std::wstring Text(const Variant& v) { return v.Is<std::wstring>() ? v.As<std::wstring>() : L"<not text>"; }
 
-std::wstring LocaleText(LCTYPE type) {
-  wchar_t buffer[80] = {};
-  ::GetLocaleInfoW(LOCALE_USER_DEFAULT, type, buffer, 80);
-  return buffer;
-}
-
 }  // namespace
 
 TEST(DateUtils, ValidDatesAreReadDayFirst) {
@@ -166,11 +160,13 @@ TEST(DateUtils, DatesInWords) {
   EXPECT_EQ(DateToWords(Date(2021, 8, 1)), Variant(L"1 августа 2021"));
   EXPECT_EQ(DateToWords(Date(2021, 1, 31)), Variant(L"31 января 2021"));
   EXPECT_EQ(DateToWords(Date(2021, 6, 2), false, false), Variant(L"2 июня"));
-  EXPECT_EQ(DateToWords(Date(2021, 3, 5), true), Variant(LocaleText(LOCALE_SMONTHNAME3) + L" 5, 2021"));
+  // The platform's month name for the user's locale (checked in rt.Locale).
+  const std::wstring march = rt::Format(Date(2021, 3, 5), L"mmmm");
+  EXPECT_EQ(DateToWords(Date(2021, 3, 5), true), Variant(march + L" 5, 2021"));
   if (!IsRussianUser()) {
     EXPECT_EQ(DateToWords(Date(2021, 3, 5), true), Variant(L"March 5, 2021"));
   }
-  EXPECT_EQ(DateToWords(Date(2021, 3, 5), true, false), Variant(LocaleText(LOCALE_SMONTHNAME3) + L" 5"));
+  EXPECT_EQ(DateToWords(Date(2021, 3, 5), true, false), Variant(march + L" 5"));
 }
 
 TEST(DateUtils, GenitiveOfADateBeyondTheCalendarReportsAndClearsTheError) {
