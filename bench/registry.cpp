@@ -22,6 +22,7 @@
 #include "lib/clsRegistry.h"
 #include "rt/App.h"
 #include "rt/Handles.h"
+#include "rt/Process.h"
 #include "rt/Text.h"
 
 namespace {
@@ -94,19 +95,7 @@ int BareEnumerate(HKEY parent, const char* path) {
   return values;
 }
 
-int RunProcess(const std::string& commandLine) {
-  STARTUPINFOA si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  std::string line = commandLine;
-  if (!::CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-    return -1;
-  rt::unique_handle process(pi.hProcess), thread(pi.hThread);
-  ::WaitForSingleObject(process.get(), INFINITE);
-  DWORD code = 0;
-  ::GetExitCodeProcess(process.get(), &code);
-  return static_cast<int>(code);
-}
+void RunProcess(const std::string& commandLine) { rt::RunAndWait(rt::FromAnsi(commandLine)); }
 
 double Seconds(const std::function<void()>& work) {
   LARGE_INTEGER f, a, b;

@@ -8,25 +8,20 @@
 #include <string>
 #include <vector>
 
+#include "rt/Process.h"
+#include "rt/Text.h"
+
 namespace {
 
 double RunOnceMs(const std::string& exe) {
-  STARTUPINFOA si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  std::string line = "\"" + exe + "\"";
   LARGE_INTEGER f, a, b;
   ::QueryPerformanceFrequency(&f);
   ::QueryPerformanceCounter(&a);
-  if (!::CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
-                        &pi)) {
-    std::printf("cannot start %s\n", exe.c_str());
+  if (rt::RunAndWait(L"\"" + rt::FromAnsi(exe) + L"\"") < 0) {
+    std::printf("cannot run %s\n", exe.c_str());
     std::exit(1);
   }
-  ::WaitForSingleObject(pi.hProcess, INFINITE);
   ::QueryPerformanceCounter(&b);
-  ::CloseHandle(pi.hThread);
-  ::CloseHandle(pi.hProcess);
   return 1000.0 * static_cast<double>(b.QuadPart - a.QuadPart) / static_cast<double>(f.QuadPart);
 }
 

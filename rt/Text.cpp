@@ -8,15 +8,20 @@
 
 namespace rt {
 
-std::string ToAnsi(std::wstring_view text) {
+namespace {
+std::string Encode(std::wstring_view text, UINT codePage) {
   if (text.empty()) return {};
-  int n = ::WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
+  int n = ::WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
                                 nullptr, nullptr);
   std::string out(static_cast<size_t>(n), '\0');
-  ::WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), out.data(), n,
+  ::WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), out.data(), n,
                         nullptr, nullptr);
   return out;
 }
+}  // namespace
+
+std::string ToAnsi(std::wstring_view text) { return Encode(text, CP_ACP); }
+std::string ToUtf8(std::wstring_view text) { return Encode(text, CP_UTF8); }
 
 std::wstring FromAnsi(std::string_view text) {
   if (text.empty()) return {};

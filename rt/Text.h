@@ -11,6 +11,8 @@ namespace rt {
 // The system's ANSI code page (CP_ACP) at the border of every A-variant call.
 std::string ToAnsi(std::wstring_view text);
 std::wstring FromAnsi(std::string_view text);
+// UTF-8, for what leaves the system as bytes of that encoding (logs).
+std::string ToUtf8(std::wstring_view text);
 // A NUL-terminated ANSI buffer filled by the platform.
 std::wstring FromAnsiZ(const char* text);
 // A character's single byte in the ANSI code page ('?' when it has none),

@@ -4,7 +4,9 @@
 
 #include "main/mdlMain.h"
 #include "rt/FileSystem.h"
+#include "rt/Error.h"
 #include "rt/Handles.h"
+#include "rt/Process.h"
 #include "rt/Text.h"
 #include "support/TestSupport.h"
 
@@ -25,21 +27,16 @@ struct RunResult {
 // window of its process all the while.
 RunResult RunProgram(const std::wstring& startDir) {
   RunResult result;
-  std::string exe = rt::ToAnsi(tavtest::ExeDir() + L"..\\main\\TavBeforeInstall.exe");
-  std::string commandLine = "\"" + exe + "\"";
-  STARTUPINFOA si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  if (!::CreateProcessA(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        rt::ToAnsi(startDir).c_str(), &si, &pi)) {
-    ADD_FAILURE() << "cannot start " << exe << ": " << ::GetLastError();
+  const std::wstring exe = tavtest::ExeDir() + L"..\\main\\TavBeforeInstall.exe";
+  rt::unique_handle process = rt::StartProcess(L"\"" + exe + L"\"", startDir);
+  if (!process) {
+    ADD_FAILURE() << "cannot start " << tavtest::Utf8(exe) << ": " << rt::ErrorState().LastDllError;
     return result;
   }
-  rt::unique_handle process(pi.hProcess), thread(pi.hThread);
   struct Search {
     DWORD pid;
     int found;
-  } search{pi.dwProcessId, 0};
+  } search{::GetProcessId(process.get()), 0};
   for (int waited = 0; waited < 30000; waited += 20) {
     ::EnumWindows(
         [](HWND hwnd, LPARAM param) -> BOOL {
@@ -50,13 +47,9 @@ RunResult RunProgram(const std::wstring& startDir) {
           return TRUE;
         },
         reinterpret_cast<LPARAM>(&search));
-    if (::WaitForSingleObject(process.get(), 20) == WAIT_OBJECT_0) {
-      result.ended = true;
-      break;
-    }
+    if ((result.ended = rt::WaitProcess(process.get(), 20, result.exitCode))) break;
   }
   if (!result.ended) ::TerminateProcess(process.get(), 1);
-  ::GetExitCodeProcess(process.get(), &result.exitCode);
   result.visibleWindows = search.found;
   return result;
 }

@@ -142,20 +142,5 @@ inline Snapshot TakeSnapshot(const std::wstring& path) {
   return out;
 }
 
-// Runs a command line and waits for its end (a minute at most); the exit code,
-// or -1 when it could not start or did not end.
-inline int RunProcess(const std::string& commandLine) {
-  STARTUPINFOA si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  std::string line = commandLine;
-  if (!::CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-    return -1;
-  rt::unique_handle process(pi.hProcess), thread(pi.hThread);
-  if (::WaitForSingleObject(process.get(), 60000) != WAIT_OBJECT_0) return -1;
-  DWORD code = 0;
-  ::GetExitCodeProcess(process.get(), &code);
-  return static_cast<int>(code);
-}
 
 }  // namespace regtest

@@ -5,6 +5,7 @@
 
 #include "RegistryTestSupport.h"
 #include "lib/clsRegistry.h"
+#include "rt/Process.h"
 #include "rt/Text.h"
 #include "support/TestSupport.h"
 
@@ -39,7 +40,9 @@ void ExportRetargeted(clsRegistry& reg, const std::wstring& src, const std::wstr
 }
 
 // Wine's regedit, run from the prefix's Windows folder.
-int RegEdit(const std::string& arguments) { return RunProcess("regedit.exe " + arguments); }
+int RegEdit(const std::string& arguments) {
+  return rt::RunAndWait(rt::FromAnsi("regedit.exe " + arguments), 60000);
+}
 
 // regedit's own export (version 5, UTF-16 with a byte-order mark) as the
 // ANSI REGEDIT4 text the import reads: the same lines, the older header.

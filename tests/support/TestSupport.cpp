@@ -74,15 +74,7 @@ void RemoveTree(const std::wstring& path) {
   ::SHFileOperationA(&op);
 }
 
-std::string Utf8(std::wstring_view text) {
-  if (text.empty()) return {};
-  int n = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                nullptr, nullptr);
-  std::string out(static_cast<size_t>(n), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n,
-                        nullptr, nullptr);
-  return out;
-}
+std::string Utf8(std::wstring_view text) { return rt::ToUtf8(text); }
 
 std::wstring ExeDir() {
   char buf[MAX_PATH];
