@@ -43,7 +43,9 @@ bool IsNumericType(int32_t lVarType);   // integer and float types
 // большое число" (integer above the type's maximum, still returned). Integers
 // come as doubles (the leading number, truncated), floats through
 // VariantToDouble, booleans through ToBoolean. An empty text or the empty
-// date mask gives Null for a date.
+// date mask gives Null for a date. No text makes it fail at run time, so
+// bReturnErrorText (a failure's text in sErrMsg rather than a message box)
+// never comes into play.
 rt::Variant ConvertStringToTypeVB(const std::wstring& sText, int32_t lVarType, int16_t iMaxLen,
                                   bool bAllowAnyYear, bool& bOK, std::wstring& sErrMsg,
                                   bool bReturnErrorText = false);

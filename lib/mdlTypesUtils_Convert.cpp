@@ -8,12 +8,10 @@
 #include <algorithm>
 
 #include "lib/mdlDateUtils.h"
-#include "lib/mdlErrorHandle.h"
 #include "lib/mdlINIUtils.h"
 #include "lib/mdlStringUtils.h"
 #include "lib/mdlTypesUtils.h"
 #include "rt/App.h"
-#include "rt/Error.h"
 #include "rt/Locale.h"
 #include "rt/Text.h"
 
@@ -48,17 +46,11 @@ std::wstring TextOf(const rt::Variant& value) { return rt::CStr(value); }
 rt::Variant ConvertStringToTypeVB(const std::wstring& sText, int32_t lVarType, int16_t iMaxLen,
                                   bool bAllowAnyYear, bool& bOK, std::wstring& sErrMsg,
                                   bool bReturnErrorText) {
+  // Every step below answers for any text (the readers give 0 or Null
+  // rather than fail), so there is no run-time failure to report and
+  // bReturnErrorText, which chooses how one would be reported, has no use.
   bOK = true;
   sErrMsg.clear();
-  auto handler = [&] {
-    if (bReturnErrorText) {
-      sErrMsg = mdlErrorHandle::GetErrorMessage(L"", rt::ErrorState().Description);
-    } else {
-      mdlErrorHandle::ShowErrorMessage(L"ConvertStringToTypeVB(" + sText + L")");
-    }
-    bOK = false;
-    return rt::Variant::Null();
-  };
   if (IsTextType(lVarType)) {
     if (iMaxLen > 0 && static_cast<size_t>(iMaxLen) < sText.size()) {
       bOK = false;
@@ -68,14 +60,7 @@ rt::Variant ConvertStringToTypeVB(const std::wstring& sText, int32_t lVarType, i
     return sText;
   }
   if (IsDateType(lVarType)) {
-    if (mdlDateUtils::IsValidDate(sText, bAllowAnyYear)) {
-      rt::DateValue date;
-      if (!rt::ParseDate(sText, date)) {
-        rt::RaiseError(rt::err::TypeMismatch);
-        return handler();
-      }
-      return date;
-    }
+    if (mdlDateUtils::IsValidDate(sText, bAllowAnyYear)) return mdlDateUtils::TextToDate(sText);
     if (!sText.empty() && sText != kEmptyDateMask) {
       bOK = false;
       sErrMsg = L"Неверная дата";
@@ -216,7 +201,9 @@ rt::Variant RoundHalfUp(const rt::Variant& vValue, int16_t iDigits) {
   double d = 0;
   if (!rt::NumberOf(vValue, d)) return handler();
   const double p = std::pow(10.0, iDigits);
-  const double a = Denoised(std::fabs(d) * p + 0.5);
+  const double scaled = std::fabs(d) * p + 0.5;
+  if (!std::isfinite(scaled)) return handler();  // overflow
+  const double a = Denoised(scaled);
   double r = (d < 0 ? -1 : 1) * std::floor(a) / p;
   if (rt::GeneralNumberText(d) == rt::GeneralNumberText(r)) r = d;
   if (!std::isfinite(r) || !rt::RoundDigits(r, iDigits, r)) return handler();

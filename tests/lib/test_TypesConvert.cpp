@@ -47,7 +47,9 @@ TEST(Rounding, RoundsHalfAwayFromZeroAndUpTowardPlusInfinity) {
 TEST(Rounding, FailureShowsTheMessageAndGivesNull) {
   tavtest::MessageBoxRecorder boxes;
   EXPECT_TRUE(mdlTypesUtils::RoundHalfUp(Variant(L"abc"), 2).IsNull());
-  ASSERT_EQ(boxes.Calls.size(), 1u);
+  EXPECT_TRUE(mdlTypesUtils::RoundHalfUp(Variant(125.0), -1).IsNull());
+  EXPECT_TRUE(mdlTypesUtils::RoundUp(Variant(1e308), 2).IsNull());
+  ASSERT_EQ(boxes.Calls.size(), 3u);
   EXPECT_EQ(boxes.Calls[0].Text, L"Ошибка округления.");
   EXPECT_EQ(boxes.Calls[0].Style, static_cast<UINT>(MB_OK));
 }
