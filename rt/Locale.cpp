@@ -11,13 +11,16 @@ namespace {
 
 // A BSTR that frees itself.
 struct Bstr {
-  BSTR p = nullptr;
+  explicit Bstr(BSTR owned = nullptr) : p(owned) {}
+  Bstr(const Bstr&) = delete;
+  Bstr& operator=(const Bstr&) = delete;
   ~Bstr() { ::SysFreeString(p); }
   std::wstring Text() const { return p ? std::wstring(p, ::SysStringLen(p)) : std::wstring(); }
+  BSTR p;
 };
 
 Bstr MakeBstr(std::wstring_view text) {
-  return Bstr{::SysAllocStringLen(text.data(), static_cast<UINT>(text.size()))};
+  return Bstr(::SysAllocStringLen(text.data(), static_cast<UINT>(text.size())));
 }
 
 }  // namespace

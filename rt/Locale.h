@@ -1,8 +1,20 @@
 // The platform's locale-aware number and date services (oleaut32 with the
 // user's locale), in one place: the numeric and date tests are the very
 // conversions that read the value, so a test never accepts a text that the
-// conversion then refuses. Formatting by pattern is VarFormat, with the few
-// corrections noted in Locale.cpp.
+// conversion then refuses. Formatting by pattern is VarFormat.
+//
+// Where Wine's oleaut32 answers otherwise than Windows, or than a number
+// field must show, the wrapper corrects it (each at its place in Locale.cpp):
+//   * dates written with full stops are read under any date separator
+//     (Wine reads 13.02.05 as a time and refuses 05.01.2020 where the
+//     locale's separator is "/");
+//   * years beyond 9999 are no dates (Wine reads 1.1.202020 as 5412);
+//   * a text is formatted as the number or date it reads as (Wine formats
+//     the digits of a number text as typed: 0,0001 comes out as 0,001.0000
+//     where "," groups thousands);
+//   * no decimal separator is left standing when every decimal of the
+//     pattern is optional and none is shown (12 with "0.##" gives 12, not
+//     "12.", which Windows gives too).
 #pragma once
 
 #include <cstdint>
