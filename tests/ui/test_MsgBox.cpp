@@ -420,6 +420,19 @@ TEST(MsgBox, ClosesByItselfAfterTheSecondsButNeverWithZero) {
   EXPECT_EQ(never.Run([&] { return call.Show(); }), 6);
 }
 
+TEST(MsgBox, AnAutomaticCloseBeyondThirtyTwoBitsSaysTheTimerIsNotInitialised) {
+  tavtest::MessageBoxRecorder recorder;
+  Call call;
+  call.lAutoHideSeconds = 3000000;  // x 1000 does not fit in 32 bits
+  Script script;
+  script.Shown().Wait(1500).StillOpen().Do([&](HWND box) {
+    ASSERT_EQ(recorder.Calls.size(), 1u);
+    EXPECT_EQ(recorder.Calls[0].Text, L"Ошибка! Таймер не инициализирован");
+    Press(box, kOK);
+  });
+  EXPECT_EQ(script.Run([&] { return call.Show(); }), 1);
+}
+
 TEST(MsgBox, LayoutFigures) {
   struct LayoutCase {
     const char* name;
