@@ -1,11 +1,10 @@
 // Value conversion, rounding, type information and the regional settings check.
 #include <windows.h>
-
-#include <cmath>
-
+// after windows.h, which it needs
 #include <oleauto.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "lib/mdlDateUtils.h"
 #include "lib/mdlINIUtils.h"
@@ -37,9 +36,6 @@ namespace {
 
 // The empty date mask of the date entry fields.
 constexpr wchar_t kEmptyDateMask[] = L"  .  .    ";
-
-// The value's text by the platform's rules ("" when it has none).
-std::wstring TextOf(const rt::Variant& value) { return rt::CStr(value); }
 
 }  // namespace
 
@@ -84,7 +80,7 @@ rt::Variant ConvertValueToType(const rt::Variant& vValue, int32_t lVarType, int1
                                bool bAllowAnyYear, bool& bOK, std::wstring& sErrMsg,
                                bool bReturnErrorText) {
   if (vValue.IsNull() || vValue.IsEmpty()) return GetTypeDefault(lVarType);
-  return ConvertStringToTypeVB(TextOf(vValue), lVarType, iMaxLen, bAllowAnyYear, bOK, sErrMsg,
+  return ConvertStringToTypeVB(rt::CStr(vValue), lVarType, iMaxLen, bAllowAnyYear, bOK, sErrMsg,
                                bReturnErrorText);
 }
 
@@ -95,7 +91,7 @@ std::wstring BooleanToYesNo(bool bValue) { return bValue ? L"Да" : L"Нет"; 
 
 double VariantToDouble(const rt::Variant& vValue) {
   if (vValue.IsNull() || vValue.IsEmpty()) return 0;
-  const std::wstring s = NormalizeDecimalSeparator(TextOf(vValue));
+  const std::wstring s = NormalizeDecimalSeparator(rt::CStr(vValue));
   double value = 0;
   if (rt::ParseNumber(s, value)) return value;
   return ExtractNumber(s);
@@ -105,7 +101,7 @@ double VariantToDoubleSimple(const rt::Variant& vValue) {
   if (vValue.IsNull()) return 0;
   double value = 0;
   if (rt::IsNumeric(vValue)) return rt::NumberOf(vValue, value) ? value : 0;
-  return rt::LeadingNumber(TextOf(vValue));
+  return rt::LeadingNumber(rt::CStr(vValue));
 }
 
 double ExtractNumber(const std::wstring& sText, bool bFromEnd) {
