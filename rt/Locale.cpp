@@ -133,10 +133,11 @@ DateValue Today() { return DateValue{std::floor(Now().Value)}; }
 
 namespace {
 
-// True when the pattern's decimals are all optional ("0.##").
+// True when the pattern has a decimal point but no fixed decimal ("0.##",
+// "0.").
 bool HasOnlyOptionalDecimals(std::wstring_view pattern) {
   size_t point = pattern.find(L'.');
-  return point != std::wstring_view::npos && point + 1 < pattern.size() &&
+  return point != std::wstring_view::npos &&
          pattern.find_first_not_of(L'#', point + 1) == std::wstring_view::npos;
 }
 
@@ -164,9 +165,9 @@ std::wstring Format(const Variant& value, std::wstring_view pattern) {
   ::VariantClear(&in);
   if (FAILED(hr)) return {};
   std::wstring result = out.Text();
-  // The platform leaves the decimal separator standing when every decimal
-  // of the pattern is optional and none is shown (12 with "0.##" gives
-  // "12."); a number ends with its last digit.
+  // The platform leaves the decimal separator standing when the pattern
+  // has no fixed decimal and no decimal is shown (12 with "0.##" or "0."
+  // gives "12."); a number ends with its last digit.
   if (!result.empty() && HasOnlyOptionalDecimals(pattern) && subject.IsNumeric()) {
     wchar_t separator[8] = {};
     ::GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, 8);

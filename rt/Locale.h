@@ -12,9 +12,9 @@
 //   * a text is formatted as the number or date it reads as (Wine formats
 //     the digits of a number text as typed: 0,0001 comes out as 0,001.0000
 //     where "," groups thousands);
-//   * no decimal separator is left standing when every decimal of the
-//     pattern is optional and none is shown (12 with "0.##" gives 12, not
-//     "12.", which Windows gives too).
+//   * no decimal separator is left standing when the pattern has no fixed
+//     decimal and none is shown (12 with "0.##" or "0." gives 12, not "12.",
+//     which Windows gives too).
 #pragma once
 
 #include <cstdint>
