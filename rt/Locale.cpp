@@ -54,23 +54,14 @@ bool NumberOf(const Variant& value, double& out) {
 }
 
 bool ParseDate(std::wstring_view text, DateValue& out) {
-  // Windows takes no year beyond 9999; Wine reads 1.1.202020 as a year 5412.
+  // The platform's dates end with the year 9999, and Windows reads no year
+  // beyond it; Wine reads 1.1.202020 as a day of the year 5412.
   size_t digits = 0;
   for (wchar_t ch : text) {
     digits = (ch >= L'0' && ch <= L'9') ? digits + 1 : 0;
     if (digits > 4) return false;
   }
-  // Windows reads 05.01.2020 as a date whatever the user's date separator;
-  // Wine takes the full stop for a date separator only where it is the
-  // locale's own, and for a time separator elsewhere (13.02.05 as 13:02:05).
-  std::wstring subject(text);
-  wchar_t separator[8] = {};
-  if (::GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDATE, separator, 8) && separator[0] &&
-      separator[0] != L'.') {
-    for (wchar_t& ch : subject)
-      if (ch == L'.') ch = separator[0];
-  }
-  Bstr s = MakeBstr(subject);
+  Bstr s = MakeBstr(text);
   DATE value = 0;
   if (FAILED(::VarDateFromStr(s.p, LOCALE_USER_DEFAULT, 0, &value))) return false;
   out.Value = value;
@@ -144,10 +135,9 @@ bool HasOnlyOptionalDecimals(std::wstring_view pattern) {
 }  // namespace
 
 std::wstring Format(const Variant& value, std::wstring_view pattern) {
-  // A text is formatted as the number or date that it reads as, by our own
-  // readers: Wine formats the digits of a number text as they stand (0,0001
-  // with thousands separators comes out as 0,001) and reads no date whose
-  // separator is not the locale's.
+  // A text is formatted as the number or date that it reads as, by the
+  // readers above: Wine formats the digits of a number text as they stand
+  // (0,0001, where "," groups thousands, comes out as 0,001.0000).
   Variant subject = value;
   if (const std::wstring* text = value.TryAs<std::wstring>(); text && !pattern.empty()) {
     double number = 0;

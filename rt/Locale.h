@@ -5,9 +5,6 @@
 //
 // Where Wine's oleaut32 answers otherwise than Windows, or than a number
 // field must show, the wrapper corrects it (each at its place in Locale.cpp):
-//   * dates written with full stops are read under any date separator
-//     (Wine reads 13.02.05 as a time and refuses 05.01.2020 where the
-//     locale's separator is "/");
 //   * years beyond 9999 are no dates (Wine reads 1.1.202020 as 5412);
 //   * a text is formatted as the number or date it reads as (Wine formats
 //     the digits of a number text as typed: 0,0001 comes out as 0,001.0000
@@ -38,7 +35,10 @@ bool IsNumeric(const Variant& value);
 bool NumberOf(const Variant& value, double& out);
 
 // Text to date by the user's date order (VarDateFromStr). False when the
-// text is not a date; out keeps its value then.
+// text is not a date; out keeps its value then. As on Windows, a full stop
+// separates the parts of a date only where it is the user's date separator
+// (Russian); elsewhere it separates hours and minutes (English: 13.02.05 is
+// a time, 05.01.2020 no date at all).
 bool ParseDate(std::wstring_view text, DateValue& out);
 // The old run time's date test: dates, and texts that ParseDate reads.
 bool IsDate(const Variant& value);

@@ -21,6 +21,16 @@ DateValue Date(int year, int month, int day) {
   return date;
 }
 
+// A day-first date text with the user's date separator in place of the full
+// stops (under the English settings a full stop separates hours and minutes).
+std::wstring Dated(std::wstring text) {
+  wchar_t separator[8] = {};
+  ::GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDATE, separator, 8);
+  for (wchar_t& ch : text)
+    if (ch == L'.') ch = separator[0];
+  return text;
+}
+
 std::wstring Text(const Variant& v) { return v.Is<std::wstring>() ? v.As<std::wstring>() : L"<not text>"; }
 
 }  // namespace
@@ -29,20 +39,21 @@ TEST(DateUtils, ValidDatesAreReadDayFirst) {
   // Under month-first settings the platform reads 05.01.2020 as 1 May, whose
   // day is not the text's leading number.
   struct Case {
-    const wchar_t* text;
+    std::wstring text;
     bool anyYear, valid;
   } cases[] = {
-      {L"05.01.2020", false, IsRussianUser()},
-      {L"5.01.2020", false, IsRussianUser()},
-      {L"13.01.2020", false, true},
-      {L" 13.01.2020", false, true},
-      {L"29.02.2020", false, true},
-      {L"31.02.2021", false, false},
-      {L"29.02.2021", false, false},
+      {Dated(L"05.01.2020"), false, IsRussianUser()},
+      {Dated(L"5.01.2020"), false, IsRussianUser()},
+      {Dated(L"13.01.2020"), false, true},
+      {Dated(L" 13.01.2020"), false, true},
+      {Dated(L"29.02.2020"), false, true},
+      {Dated(L"31.02.2021"), false, false},
+      {Dated(L"29.02.2021"), false, false},
       {L"2020-01-05", false, false},
-      {L"12.31.2020", false, false},
-      {L"01.01.1850", true, true},
-      {L"01.01.1850", false, false},
+      {Dated(L"12.31.2020"), false, false},
+      {Dated(L"01.01.1850"), true, true},
+      {Dated(L"01.01.1850"), false, false},
+      {L"13.01.2020", false, IsRussianUser()},
       {L"  .  .    ", true, false},
       {L"", true, false},
       {L"abc", true, false},
@@ -62,9 +73,9 @@ TEST(DateUtils, ValidDatesAreReadDayFirst) {
 TEST(DateUtils, EmptyDateAndConversions) {
   EXPECT_TRUE(IsEmptyDate(DateValue{0}));
   EXPECT_FALSE(IsEmptyDate(DateValue{1}));
-  EXPECT_EQ(TextToDate(L"13.01.2020"), Date(2020, 1, 13));
-  EXPECT_EQ(TextToDate(L"01.01.1850"), Date(1850, 1, 1));
-  EXPECT_EQ(TextToDate(L"31.02.2021"), DateValue{0});
+  EXPECT_EQ(TextToDate(Dated(L"13.01.2020")), Date(2020, 1, 13));
+  EXPECT_EQ(TextToDate(Dated(L"01.01.1850")), Date(1850, 1, 1));
+  EXPECT_EQ(TextToDate(Dated(L"31.02.2021")), DateValue{0});
   EXPECT_EQ(VariantToDate(Variant(DateValue{44260.5})), DateValue{44260.5});
   EXPECT_EQ(VariantToDate(Variant::Null()), DateValue{0});
   EXPECT_EQ(VariantToDate(Variant(L"00:00:00")), DateValue{0});
@@ -73,20 +84,20 @@ TEST(DateUtils, EmptyDateAndConversions) {
 TEST(DateUtils, TwoDigitYearsFallInto1990To2089) {
   const DateValue today = rt::Today();
   struct Case {
-    const wchar_t* text;
+    std::wstring text;
     DateValue expected;
   } cases[] = {
-      {L"31.12.89", Date(2089, 12, 31)},
-      {L"13.01.90", Date(1990, 1, 13)},
-      {L"13.02.1985", Date(2085, 2, 13)},
+      {Dated(L"31.12.89"), Date(2089, 12, 31)},
+      {Dated(L"13.01.90"), Date(1990, 1, 13)},
+      {Dated(L"13.02.1985"), Date(2085, 2, 13)},
       // Day first in the user's order: 01.02.95 is 1 February only there.
-      {L"01.02.95", IsRussianUser() ? Date(1995, 2, 1) : today},
+      {Dated(L"01.02.95"), IsRussianUser() ? Date(1995, 2, 1) : today},
       // 8 characters taken as dd.mm.yy: 1.1.20 + 2020 is no date.
-      {L"1.1.2020", today},
-      {L"1.01.2020", Date(2020, 1, 1)},
-      {L"1.1.20", today},
+      {Dated(L"1.1.2020"), today},
+      {Dated(L"1.01.2020"), Date(2020, 1, 1)},
+      {Dated(L"1.1.20"), today},
       {L"abcdefgh", today},
-      {L"31.02.2021", today},
+      {Dated(L"31.02.2021"), today},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(tavtest::Utf8(c.text));
@@ -94,12 +105,12 @@ TEST(DateUtils, TwoDigitYearsFallInto1990To2089) {
     EXPECT_EQ(ParseDateWithCentury(text), c.expected);
   }
   if (IsRussianUser()) {
-    std::wstring text = L"13.02.05";
+    std::wstring text = Dated(L"13.02.05");
     EXPECT_EQ(ParseDateWithCentury(text), Date(2005, 2, 13));
   }
-  std::wstring padded = L"  31.12.89 ";
+  std::wstring padded = Dated(L"  31.12.89 ");
   ParseDateWithCentury(padded);
-  EXPECT_EQ(padded, L"31.12.89");
+  EXPECT_EQ(padded, Dated(L"31.12.89"));
 }
 
 TEST(DateUtils, NormalizeCenturyMovesTheYearInto1990To2089) {
@@ -111,9 +122,9 @@ TEST(DateUtils, NormalizeCenturyMovesTheYearInto1990To2089) {
   // Built from the date's parts: day and month stay under either date order.
   EXPECT_EQ(NormalizeCentury(DateValue{Date(1975, 6, 5).Value + 0.5}, L"Date"), Variant(Date(2075, 6, 5)));
   EXPECT_TRUE(NormalizeCentury(Date(1975, 6, 5), L"date").IsEmpty());
-  EXPECT_EQ(FormatDateNormalized(Variant(L"15.06.1975")), L"15.06.2075");
+  EXPECT_EQ(FormatDateNormalized(Variant(Dated(L"15.06.1975"))), L"15.06.2075");
   EXPECT_EQ(FormatDateNormalized(Variant(Date(2095, 6, 15)), false), L"15.06.95");
-  EXPECT_EQ(FormatDateNormalized(Variant(L"31.02.2021")), L"");
+  EXPECT_EQ(FormatDateNormalized(Variant(Dated(L"31.02.2021"))), L"");
 }
 
 TEST(DateUtils, FormatsTimesAndDates) {
@@ -129,7 +140,7 @@ TEST(DateUtils, FormatsTimesAndDates) {
   EXPECT_EQ(FormatDateTime(true, true, value), L"05.03.2021 14:07:10");
   EXPECT_EQ(FormatDateTime(false, true, value), L"05.03.2021");
   EXPECT_EQ(value, when);
-  value = Variant(L"13.01.2020");
+  value = Variant(Dated(L"13.01.2020"));
   EXPECT_EQ(FormatDateTime(false, false, value), L"13.01.2020");
 }
 
@@ -140,7 +151,7 @@ TEST(DateUtils, FormattingANonDateStoresTheCurrentMomentInTheCallersVariable) {
   EXPECT_LT(time.As<DateValue>().Value, 1.0);
   EXPECT_EQ(text, rt::Format(time, L"hh:mm:ss"));
 
-  Variant moment(L"31.02.2021");
+  Variant moment(Dated(L"31.02.2021"));
   const double before = rt::Now().Value;
   const std::wstring stamp = FormatDateTime(true, false, moment);
   ASSERT_TRUE(moment.Is<DateValue>());

@@ -14,6 +14,16 @@ bool IsRussianUser() { return ::GetUserDefaultLCID() == 0x0419; }
 
 double D(const Variant& v) { return v.As<double>(); }
 
+// A day-first date text with the user's date separator in place of the full
+// stops (under the English settings a full stop separates hours and minutes).
+std::wstring Dated(std::wstring text) {
+  wchar_t separator[8] = {};
+  ::GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDATE, separator, 8);
+  for (wchar_t& ch : text)
+    if (ch == L'.') ch = separator[0];
+  return text;
+}
+
 // A number as the user's settings write it: c is the decimal separator.
 std::wstring Local(std::wstring text) {
   for (wchar_t& ch : text)
@@ -86,9 +96,9 @@ TEST(ConvertStringToType, ConvertsTypedTextsWithTheLibrarysMessages) {
       {L"абв", rt::vbString, 3, L"абв", true, L""},
       {L"  .  .    ", rt::vbDate, 0, Variant::Null(), true, L""},
       {L"", rt::vbDate, 0, Variant::Null(), true, L""},
-      {L"31.02.2020", rt::vbDate, 0, Variant::Null(), false, L"Неверная дата"},
-      {L"13.01.1850", rt::vbDate, 0, Variant::Null(), false, L"Неверная дата"},
-      {L"13.01.2020", rt::vbDate, 0, DateValue{43843}, true, L""},
+      {Dated(L"31.02.2020"), rt::vbDate, 0, Variant::Null(), false, L"Неверная дата"},
+      {Dated(L"13.01.1850"), rt::vbDate, 0, Variant::Null(), false, L"Неверная дата"},
+      {Dated(L"13.01.2020"), rt::vbDate, 0, DateValue{43843}, true, L""},
       {L"да", rt::vbBoolean, 0, true, true, L""},
       {L"0", rt::vbBoolean, 0, false, true, L""},
       {L"x", 99, 0, L"x", true, L""},
@@ -103,7 +113,7 @@ TEST(ConvertStringToType, ConvertsTypedTextsWithTheLibrarysMessages) {
   }
   bool ok = false;
   std::wstring message;
-  EXPECT_EQ(ConvertStringToTypeVB(L"13.01.1850", rt::vbDate, 0, true, ok, message), Variant(DateValue{-18248}));
+  EXPECT_EQ(ConvertStringToTypeVB(Dated(L"13.01.1850"), rt::vbDate, 0, true, ok, message), Variant(DateValue{-18248}));
   EXPECT_TRUE(ok);
 }
 
@@ -278,7 +288,7 @@ TEST(Types, DefaultsAndEmptyValues) {
       {Variant(L"0"), rt::vbLong, false},       {Variant(false), rt::vbBoolean, true},
       {Variant(true), rt::vbBoolean, false},    {Variant(L""), 99, true},
       {Variant(DateValue{0}), rt::vbDate, true}, {Variant(L"abc"), rt::vbDate, true},
-      {Variant(DateValue{44260}), rt::vbDate, false}, {Variant(L"13.01.1850"), rt::vbDate, false},
+      {Variant(DateValue{44260}), rt::vbDate, false}, {Variant(Dated(L"13.01.1850")), rt::vbDate, false},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     EXPECT_EQ(IsEmptyValue(cases[i].value, cases[i].type), cases[i].empty) << "row " << i;
@@ -296,13 +306,13 @@ TEST(Types, EmptyOrInvalidValuesAndTheRewrittenNumberText) {
   value = Variant(L"");
   EXPECT_TRUE(IsEmptyOrInvalidValue(value, rt::vbString, false, true));
   EXPECT_FALSE(IsEmptyOrInvalidValue(value, rt::vbString));
-  value = Variant(L"31.02.2021");
+  value = Variant(Dated(L"31.02.2021"));
   EXPECT_TRUE(IsEmptyOrInvalidValue(value, rt::vbDate));
-  value = Variant(L"13.01.1850");
+  value = Variant(Dated(L"13.01.1850"));
   EXPECT_TRUE(IsEmptyOrInvalidValue(value, rt::vbDate));
   value = Variant(DateValue{0});
   EXPECT_TRUE(IsEmptyOrInvalidValue(value, rt::vbDate));
-  value = Variant(L"13.01.2020");
+  value = Variant(Dated(L"13.01.2020"));
   EXPECT_FALSE(IsEmptyOrInvalidValue(value, rt::vbDate));
   // A number text is rewritten with the user's separator, whichever was typed.
   for (const wchar_t* typed : {L"1.5", L"1,5"}) {

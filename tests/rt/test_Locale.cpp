@@ -28,6 +28,14 @@ std::wstring LocaleText(LCTYPE type) {
   return buffer;
 }
 
+// A date text with the user's date separator in place of the full stops.
+std::wstring Dated(std::wstring text) {
+  const wchar_t separator = LocaleText(LOCALE_SDATE)[0];
+  for (wchar_t& ch : text)
+    if (ch == L'.') ch = separator;
+  return text;
+}
+
 }  // namespace
 
 TEST(Locale, TheTestsRunUnderTheRussianOrTheEnglishUser) {
@@ -99,7 +107,7 @@ TEST(Locale, FormatsATextAsTheNumberOrDateItReads) {
   EXPECT_EQ(rt::Format(Local(L"0c0001"), L"###,###,###0.0000##"), Local(L"0c0001"));
   EXPECT_EQ(rt::Format(Local(L"-0c0004"), L"0.00"), Local(L"-0c00"));
   EXPECT_EQ(rt::Format(Local(L"1234c5"), L"###,###,###0.00"), Local(L"1g234c50"));
-  EXPECT_EQ(rt::Format(L"05.03.2021 14:07:09", L"hh:mm"), L"14:07");
+  EXPECT_EQ(rt::Format(Dated(L"05.03.2021 14:07:09"), L"hh:mm"), L"14:07");
   EXPECT_EQ(rt::Format(L"14:07", L"hh:mm:ss"), L"14:07:00");
   EXPECT_EQ(rt::Format(L"abc", L"0.00"), L"abc");
 }
@@ -135,19 +143,22 @@ TEST(Locale, TheNumericTestAndTheConversionAgree) {
   EXPECT_FALSE(rt::IsNumeric(Variant(DateValue{1})));
 }
 
-TEST(Locale, ReadsDatesWrittenWithFullStopsInTheUsersDateOrder) {
+TEST(Locale, ReadsDatesInTheUsersDateOrder) {
   // 13.01.2020 can only be day first; 05.01.2020 is read in the user's order.
+  // Where the full stop is no date separator it separates hours and minutes,
+  // as on Windows.
   struct Case {
-    const wchar_t* text;
+    std::wstring text;
     bool date;
     int day, month, year;
   } cases[] = {
-      {L"13.01.2020", true, 13, 1, 2020},
-      {L"31.12.89", true, 31, 12, 1989},
-      {L"05.01.2020", true, IsRussianUser() ? 5 : 1, IsRussianUser() ? 1 : 5, 2020},
+      {Dated(L"13.01.2020"), true, 13, 1, 2020},
+      {Dated(L"31.12.1989"), true, 31, 12, 1989},
+      {Dated(L"05.01.2020"), true, IsRussianUser() ? 5 : 1, IsRussianUser() ? 1 : 5, 2020},
       {L"2020-01-05", true, 5, 1, 2020},
-      {L"31.02.2021", false, 0, 0, 0},
-      {L"29.02.2021", false, 0, 0, 0},
+      {L"13.01.2020", IsRussianUser(), 13, 1, 2020},
+      {Dated(L"31.02.2021"), false, 0, 0, 0},
+      {Dated(L"29.02.2021"), false, 0, 0, 0},
       {L"  .  .    ", false, 0, 0, 0},
       {L"", false, 0, 0, 0},
       {L"abc", false, 0, 0, 0},
@@ -198,7 +209,7 @@ TEST(Locale, GeneralNumberTextIsTheSameUnderEitherSettings) {
 
 TEST(Locale, RefusesYearsBeyond9999) {
   DateValue date;
-  EXPECT_FALSE(rt::ParseDate(L"1.1.202020", date));
-  EXPECT_FALSE(rt::ParseDate(L"1.1.10000", date));
-  EXPECT_TRUE(rt::ParseDate(L"1.1.9999", date));
+  EXPECT_FALSE(rt::ParseDate(Dated(L"1.1.202020"), date));
+  EXPECT_FALSE(rt::ParseDate(Dated(L"1.1.10000"), date));
+  EXPECT_TRUE(rt::ParseDate(Dated(L"1.1.9999"), date));
 }
