@@ -86,27 +86,12 @@ MsgBoxForm::~MsgBoxForm() = default;
 void MsgBoxForm::Form_Load() {
   SetCaption(rt::AppTitle());
 
-  if (!sAddInfoCaption.empty()) {
-    forms::Button& button = cmdAddInfo(0);
-    button.SetCaption(sAddInfoCaption);
-    button.SetToolTipText(sAddInfoToolTip);
-    if (sAddInfoCaption.size() > 8) {  // longer than "Сведения"
-      button.SetWidth(TextWidth(sAddInfoCaption) + 225);
-      lAddInfoExtraWidth = button.Width() - cmdButton(1).Width();
-    }
-  } else if (lAddInfoHelpTopicId > 0) {
+  if (!sAddInfoCaption.empty())
+    lAddInfoExtraWidth = SetAddInfoCaption(0, sAddInfoCaption, sAddInfoToolTip);
+  else if (lAddInfoHelpTopicId > 0)
     cmdAddInfo(0).SetCaption(L"Помощь");
-  }
-
-  if (!sAddInfo2Caption.empty()) {
-    forms::Button& button = cmdAddInfo(1);
-    button.SetCaption(sAddInfo2Caption);
-    button.SetToolTipText(sAddInfo2ToolTip);
-    if (sAddInfo2Caption.size() > 10) {  // longer than "Сведения 2"
-      button.SetWidth(TextWidth(sAddInfo2Caption) + 225);
-      lAddInfo2ExtraWidth = button.Width() - cmdButton(2).Width();
-    }
-  }
+  if (!sAddInfo2Caption.empty())
+    lAddInfo2ExtraWidth = SetAddInfoCaption(1, sAddInfo2Caption, sAddInfo2ToolTip);
 
   SetButtonSet();
   SetMainText();
@@ -126,6 +111,19 @@ void MsgBoxForm::Form_Load() {
 
   lSavedMousePointer = rt::GetScreenMousePointer();
   rt::SetScreenMousePointer(rt::pointer::Default);
+}
+
+int32_t MsgBoxForm::SetAddInfoCaption(int index, const std::wstring& caption,
+                                      const std::wstring& toolTip) {
+  forms::Button& button = cmdAddInfo(index);
+  // Longer than the default caption ("Сведения", "Сведения 2"): as wide as
+  // the text, and how much wider than the standard button beside it.
+  const size_t defaultLength = button.Caption().size();
+  button.SetCaption(caption);
+  button.SetToolTipText(toolTip);
+  if (caption.size() <= defaultLength) return 0;
+  button.SetWidth(TextWidth(caption) + 225);
+  return button.Width() - cmdButton(index + 1).Width();
 }
 
 void MsgBoxForm::SetButtonSet() {

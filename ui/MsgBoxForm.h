@@ -49,6 +49,9 @@ class MsgBoxForm : public forms::Form, public mdlTimer::TimerOwner {
   void Form_Unload(bool& Cancel) override;
 
  private:
+  // Puts caption and tool tip on additional button index; returns how much
+  // wider than the standard button beside it a long caption made it.
+  int32_t SetAddInfoCaption(int index, const std::wstring& caption, const std::wstring& toolTip);
   void SetButtonSet();
   void SetMainText();
   void ArrangeControls();

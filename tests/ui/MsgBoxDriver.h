@@ -20,27 +20,14 @@
 
 namespace msgboxtest {
 
-// Every parameter of one ShowMessageBox call; the defaults ask for the
-// system's own box with nothing but an automatic close that never comes.
-struct Call {
-  std::wstring sMainInfo = L"Сообщение";
-  int32_t iStyle = 0;
-  bool bShowAddInfo = false;
-  std::wstring sAddInfoCaption;
-  std::wstring sAddInfo;
-  int32_t mbAddInfoModalResult = 0;
-  int32_t lAddInfoHelpTopicId = 0;
-  bool bCheckBoxVisible = false;
-  std::wstring sCheckBoxCaption;
-  bool bCheckBoxChecked = false;
-  std::wstring sDlgCaption;
-  bool bAutoHide = true;
-  int32_t lAutoHideSeconds = 0;
-  std::wstring sAddInfoToolTip;
-  std::wstring sAddInfo2Caption;
-  std::wstring sAddInfo2ToolTip;
-  int32_t mbAddInfo2ModalResult = 0;
-
+// One ShowMessageBox call; the defaults ask for the system's own box with
+// nothing but an automatic close that never comes.
+struct Call : mdlMsgBox::MessageBoxCall {
+  Call() {
+    sMainInfo = L"Сообщение";
+    bAutoHide = true;
+    lAutoHideSeconds = 0;
+  }
   int32_t Show() {
     return mdlMsgBox::ShowMessageBox(sMainInfo, iStyle, bShowAddInfo, sAddInfoCaption, sAddInfo,
                                      mbAddInfoModalResult, lAddInfoHelpTopicId, bCheckBoxVisible,

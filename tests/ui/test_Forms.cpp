@@ -10,30 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "FormsTestSupport.h"
 #include "forms/Form.h"
 #include "forms/ImageList.h"
 #include "rt/App.h"
 #include "rt/Text.h"
 #include "support/TestSupport.h"
 
+using formstest::PumpUntil;
+using formstest::Tpp;
+
 namespace {
-
-// Runs the thread's messages for ms milliseconds, or until done() holds.
-template <class F>
-void PumpUntil(DWORD ms, F done) {
-  const DWORD start = ::GetTickCount();
-  while (::GetTickCount() - start < ms && !done()) {
-    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    MSG msg;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (forms::PreTranslateMessage(msg)) continue;
-      ::TranslateMessage(&msg);
-      ::DispatchMessageA(&msg);
-    }
-  }
-}
-
-int Tpp() { return static_cast<int>(std::lround(forms::TwipsPerPixelX())); }
 
 // A form that writes down its events.
 class EventForm : public forms::Form {

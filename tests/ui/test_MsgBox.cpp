@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "FormsTestSupport.h"
 #include "MsgBoxDriver.h"
 #include "forms/Window.h"
 #include "rt/App.h"
@@ -18,6 +19,7 @@
 #include "support/TestSupport.h"
 
 using namespace msgboxtest;
+using formstest::Tpp;
 
 namespace {
 
@@ -25,8 +27,6 @@ const std::wstring kOK = L"ОК", kCancel = L"Отмена", kAbort = L"С&то�
                    kIgnore = L"&Пропустить", kYes = L"&Да", kNo = L"&Нет";
 const std::wstring kCheckBox = L"Не показывать это предупреждение в дальнейшем";
 
-// One pixel of the screen in twips: the figures are met to the pixel.
-int Tpp() { return static_cast<int>(std::lround(forms::TwipsPerPixelX())); }
 
 int ClientWidthTwips(HWND box) {
   RECT r;

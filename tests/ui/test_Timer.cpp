@@ -7,10 +7,14 @@
 #include <utility>
 #include <vector>
 
+#include "FormsTestSupport.h"
 #include "forms/Form.h"
 #include "support/TestSupport.h"
 #include "ui/clsTimer.h"
 #include "ui/mdlTimer.h"
+
+using formstest::PumpFor;
+using formstest::PumpUntil;
 
 namespace {
 
@@ -21,22 +25,6 @@ class TickForm : public forms::Form, public mdlTimer::TimerOwner {
   void OnTimer(int32_t& TimerId) override { Ticks.emplace_back(TimerId, ::GetTickCount()); }
 };
 
-// Runs the thread's messages for ms milliseconds, or until done() holds.
-template <class F>
-void PumpUntil(DWORD ms, F done) {
-  const DWORD start = ::GetTickCount();
-  while (::GetTickCount() - start < ms && !done()) {
-    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    MSG msg;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      ::TranslateMessage(&msg);
-      ::DispatchMessageA(&msg);
-    }
-  }
-}
-void PumpFor(DWORD ms) {
-  PumpUntil(ms, [] { return false; });
-}
 
 }  // namespace
 
