@@ -179,12 +179,6 @@ T ConvertOr(const Variant& value, VarType type, T fallback) {
 std::wstring CStr(const Variant& value, const std::wstring& fallback) {
   return ConvertOr<std::wstring>(value, vbString, fallback);
 }
-double CDbl(const Variant& value, double fallback) { return ConvertOr<double>(value, vbDouble, fallback); }
 int32_t CLng(const Variant& value, int32_t fallback) { return ConvertOr<int32_t>(value, vbLong, fallback); }
-int16_t CInt(const Variant& value, int16_t fallback) { return ConvertOr<int16_t>(value, vbInteger, fallback); }
-bool CBool(const Variant& value, bool fallback) { return ConvertOr<bool>(value, vbBoolean, fallback); }
-DateValue CDate(const Variant& value, DateValue fallback) {
-  return ConvertOr<DateValue>(value, vbDate, fallback);
-}
 
 }  // namespace rt

@@ -134,11 +134,7 @@ bool ChangeType(const Variant& value, VarType type, Variant& out);
 
 // The same, giving the converted value or fallback.
 std::wstring CStr(const Variant& value, const std::wstring& fallback = {});
-double CDbl(const Variant& value, double fallback = 0);
 int32_t CLng(const Variant& value, int32_t fallback = 0);
-int16_t CInt(const Variant& value, int16_t fallback = 0);
-bool CBool(const Variant& value, bool fallback = false);
-DateValue CDate(const Variant& value, DateValue fallback = {});
 
 // The platform's VARIANT and ours; arrays cross as SAFEARRAYs of VARIANT.
 // The VARIANT returned must be cleared by the caller (VariantClear).
