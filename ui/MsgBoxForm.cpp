@@ -5,6 +5,7 @@
 
 #include "lib/mdlStringUtils.h"
 #include "rt/App.h"
+#include "ui/mdlGraphics.h"
 
 namespace {
 
@@ -30,22 +31,6 @@ const ButtonSet kButtonSets[8] = {
     {{6, 7, 2}, 3, true, 2},  {{6, 7, 0}, 2, false, 0}, {{4, 2, 0}, 2, true, 2},
     {{1, 0, 0}, 1, true, 1},  {{1, 0, 0}, 1, true, 1},
 };
-
-// The system icon of a message.
-int32_t SystemIconIdOf(int32_t style) {
-  switch (style & 112) {
-    case 48: return 32515;  // exclamation
-    case 16: return 32513;  // error
-    case 32: return 32514;  // question
-    default: return 32516;  // information
-  }
-}
-
-// Draws a system icon at x,y in the platform's default icon size.
-bool DrawMessageIcon(HDC dc, int x, int y, int32_t iconId) {
-  HICON icon = ::LoadIconA(nullptr, MAKEINTRESOURCEA(iconId));  // shared: not destroyed
-  return icon && ::DrawIconEx(dc, x, y, icon, 0, 0, 0, nullptr, DI_NORMAL | DI_DEFAULTSIZE);
-}
 
 }  // namespace
 
@@ -143,7 +128,7 @@ void MsgBoxForm::SetButtonSet() {
   cmdButton.ForEach([](forms::Button& button) {
     if (button.Tag().find(L'+') == std::wstring::npos) button.SetVisible(false);
   });
-  lIconId = SystemIconIdOf(iStyle);
+  lIconId = mdlGraphics::GetSystemIconId(iStyle);
 }
 
 void MsgBoxForm::SetMainText() {
@@ -160,7 +145,7 @@ void MsgBoxForm::ArrangeControls() {
   const int W = cmdButton(1).Width();
   const int E0 = lAddInfoExtraWidth, E1 = lAddInfo2ExtraWidth;
 
-  DrawMessageIcon(pctStyle.hDC(), 0, 0, lIconId);
+  mdlGraphics::DrawSystemIcon(pctStyle.hDC(), 0, 0, lIconId);
   pctStyle.Refresh();
 
   if (bNoAddInfo) {
