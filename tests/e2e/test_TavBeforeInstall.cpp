@@ -2,6 +2,7 @@
 // made in a scratch folder and catalogued in the test prefix.
 #include <gtest/gtest.h>
 
+#include "lib/clsVersionInfo.h"
 #include "main/mdlMain.h"
 #include "rt/FileSystem.h"
 #include "rt/Error.h"
@@ -124,6 +125,15 @@ TEST_F(PreInstall, WithoutTheProductWorksBelowTheParentOfTheStartingFolder) {
   ExpectQuietRun();
   EXPECT_EQ(tavtest::ReadBytes(parent + L"DISTR\\##\\TAVNet\\Kel.Ved.Cmn.dll"), kSourceBytes);
   EXPECT_FALSE(tavtest::FileExists(target_));
+}
+
+TEST(Program, CarriesItsVersionResource) {
+  clsVersionInfo info;
+  info.FileName(tavtest::ExeDir() + L"..\\main\\TavBeforeInstall.exe");
+  ASSERT_TRUE(info.IsValid());
+  EXPECT_EQ(info.CompanyName(), L"KEL");
+  EXPECT_EQ(info.ProductName(), L"TAV");
+  EXPECT_EQ(info.FileVersion_MajorAndMinor(), L"1.0");
 }
 
 TEST_F(PreInstall, PutsTheCurrentDirectoryBack) {

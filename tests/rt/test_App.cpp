@@ -1,0 +1,24 @@
+#include <gtest/gtest.h>
+
+#include "rt/App.h"
+#include "support/TestSupport.h"
+
+TEST(App, NamesFolderTitleAndVersionOfTheRunningProgram) {
+  EXPECT_EQ(rt::AppExeName(), L"test_App");
+  EXPECT_EQ(rt::AppPath() + L"\\", tavtest::ExeDir());
+  EXPECT_EQ(rt::AppTitle(), L"TavBeforeInstall");
+  rt::AppVersion v = rt::GetAppVersion();
+  EXPECT_EQ(v.Major, 2);
+  EXPECT_EQ(v.Minor, 3);
+  EXPECT_EQ(v.Revision, 4);
+}
+
+TEST(App, PlainMessageBoxTakesTheTitleUnlessACaptionIsGiven) {
+  tavtest::MessageBoxRecorder boxes(IDRETRY);
+  EXPECT_EQ(rt::MsgBox(L"Текст", MB_RETRYCANCEL | MB_ICONEXCLAMATION), IDRETRY);
+  EXPECT_EQ(rt::MsgBox(L"Другой", MB_OK, L"Заголовок"), IDRETRY);
+  ASSERT_EQ(boxes.Calls.size(), 2u);
+  EXPECT_EQ(boxes.Calls[0].Caption, L"TavBeforeInstall");
+  EXPECT_EQ(boxes.Calls[0].Style, UINT(MB_RETRYCANCEL | MB_ICONEXCLAMATION));
+  EXPECT_EQ(boxes.Calls[1].Caption, L"Заголовок");
+}
