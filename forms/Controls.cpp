@@ -379,7 +379,6 @@ LRESULT PictureBox::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         ::BitBlt(dc, 0, 0, imageSize_.cx, imageSize_.cy, imageDc_.get(), 0, 0, SRCCOPY);
       } else {
         DrawBitmapAt(dc, picture_);
-        if (Paint) Paint(dc);
       }
       ::EndPaint(hWnd(), &ps);
       return 0;

@@ -204,8 +204,6 @@ class PictureBox : public Control {
   void SetScaleMode(int mode) { scaleMode_ = mode; }
   int ScaleWidth() const;
   int ScaleHeight() const;
-  // Drawn after the background when AutoRedraw is off.
-  std::function<void(HDC)> Paint;
 
  protected:
   bool CreateControlWindow(HWND parent, RECT pixels, UINT_PTR id) override;

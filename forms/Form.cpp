@@ -328,8 +328,6 @@ LRESULT Form::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       Unload(UnloadMode::FormControlMenu);
       return 0;
-    case WM_QUERYENDSESSION:
-      return Unload(UnloadMode::AppWindows) ? TRUE : FALSE;
     case WM_ACTIVATE:
       result = DefaultProc(msg, wParam, lParam);  // the dialog manager puts the focus back first
       if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) OnActivated();
