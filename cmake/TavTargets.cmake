@@ -14,12 +14,14 @@ endif()
 set(TAV_SYSTEM_LIBS advapi32 user32 gdi32 shell32 comdlg32 comctl32 version
                     psapi ole32 oleaut32 msimg32 uxtheme shlwapi)
 
-# tav_add_library(name folder [deps...]): a static library of folder/*.cpp.
-function(tav_add_library name folder)
-  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
-  if(NOT sources)
-    set(sources ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
-  endif()
+# tav_add_library(name "folder;..." [deps...]): a static library of the
+# folders' .cpp files.
+function(tav_add_library name folders)
+  set(sources)
+  foreach(folder ${folders})
+    file(GLOB found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC tav_options ${ARGN} ${TAV_SYSTEM_LIBS})

@@ -34,6 +34,9 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "wine: preparing the prefix $WINEPREFIX"
   mkdir -p "$WINEPREFIX"
   wineboot -i >/dev/null 2>&1
+  # Windows without a window manager of Wine's own: under a bare X server
+  # Wine would otherwise wait two seconds for every window that closes.
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 fi
 # One server for the whole run, so that each program starts quickly; and
 # Wine's own services started now, with no pipe of ours to inherit, so that

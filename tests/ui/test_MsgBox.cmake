@@ -1,7 +1,4 @@
-# Common controls 6, as in the program; screenshots of the box as PNG files.
-target_sources(test_MsgBox PRIVATE ${CMAKE_CURRENT_LIST_DIR}/CommonControls6.rc)
-set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/CommonControls6.rc APPEND PROPERTY OBJECT_DEPENDS
-             ${CMAKE_CURRENT_LIST_DIR}/CommonControls6.manifest)
+# Screenshots of the box as PNG files.
 set_tests_properties(ui.MsgBox PROPERTIES FIXTURES_SETUP msgbox_screenshots)
 # The test writes BMP files into screenshots/ beside itself; they become PNG.
 add_test(NAME ui.MsgBoxScreenshots

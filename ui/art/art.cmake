@@ -1,14 +1,6 @@
 # The artwork of the forms: the pictures of ImageListContainerForm's image
 # lists and the hand cursor, built from images.txt and hand.xpm by
-# make_art.sh into a resource script.
-#   include(ui/art/art.cmake)       once, anywhere (later includes do nothing)
-#   tav_add_art(<target>)           puts the resources into a program, or, for
-#                                   a library, into every program linking it
-#                                   (its INTERFACE sources)
-# Once the forms' library tav_ui carries them, every program that can show
-# the pictures has them: tav_add_art of a program then does nothing (a
-# program may hold each resource only once).
-include_guard(GLOBAL)
+# make_art.sh into a resource script that the library hands to its programs.
 
 set(TAV_ART_DIR ${CMAKE_BINARY_DIR}/art CACHE INTERNAL "")
 set(TAV_ART_RC ${TAV_ART_DIR}/art.rc CACHE INTERNAL "")
@@ -23,19 +15,6 @@ add_custom_command(
   VERBATIM)
 add_custom_target(tav_art DEPENDS ${TAV_ART_RC})
 
-function(tav_add_art target)
-  get_target_property(type ${target} TYPE)
-  get_property(in_ui GLOBAL PROPERTY TAV_ART_IN_UI)
-  if(type STREQUAL "EXECUTABLE")
-    if(in_ui)
-      return()
-    endif()
-    target_sources(${target} PRIVATE ${TAV_ART_RC})
-  else()
-    target_sources(${target} INTERFACE ${TAV_ART_RC})
-    if(target STREQUAL "tav_ui")
-      set_property(GLOBAL PROPERTY TAV_ART_IN_UI TRUE)
-    endif()
-  endif()
-  add_dependencies(${target} tav_art)
-endfunction()
+# Every program that links the library carries them.
+target_sources(tav_lib INTERFACE ${TAV_ART_RC})
+add_dependencies(tav_lib tav_art)
