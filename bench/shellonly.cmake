@@ -1,0 +1,1 @@
+set_target_properties(bench_shellonly PROPERTIES WIN32_EXECUTABLE ON)
