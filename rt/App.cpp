@@ -80,9 +80,7 @@ int MsgBox(const std::wstring& text, UINT style, const std::wstring& caption) {
 }
 
 ScopedMessageBoxAnswerer::ScopedMessageBoxAnswerer(MessageBoxAnswerer answerer)
-    : previous_(std::exchange(Answerer(), std::move(answerer))) {}
-
-ScopedMessageBoxAnswerer::~ScopedMessageBoxAnswerer() { Answerer() = std::move(previous_); }
+    : ScopedHook(Answerer(), std::move(answerer)) {}
 
 void DoEvents() {
   MSG msg;

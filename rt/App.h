@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace rt {
 
@@ -37,18 +38,28 @@ struct MessageBoxRequest {
 // caption when caption is empty. Returns the platform's answer (IDOK, ...).
 int MsgBox(const std::wstring& text, UINT style = MB_OK, const std::wstring& caption = {});
 
-// Tests replace the platform's box by an answerer for as long as the guard
-// lives; guards nest.
-using MessageBoxAnswerer = std::function<int(const MessageBoxRequest&)>;
-class ScopedMessageBoxAnswerer {
+// Puts a replacement into a process-wide hook for as long as the guard
+// lives, and the previous one back afterwards; guards nest.
+template <typename Hook>
+class ScopedHook {
  public:
-  explicit ScopedMessageBoxAnswerer(MessageBoxAnswerer answerer);
-  ~ScopedMessageBoxAnswerer();
-  ScopedMessageBoxAnswerer(const ScopedMessageBoxAnswerer&) = delete;
-  ScopedMessageBoxAnswerer& operator=(const ScopedMessageBoxAnswerer&) = delete;
+  ScopedHook(Hook& slot, Hook replacement)
+      : slot_(slot), previous_(std::exchange(slot, std::move(replacement))) {}
+  ~ScopedHook() { slot_ = std::move(previous_); }
+  ScopedHook(const ScopedHook&) = delete;
+  ScopedHook& operator=(const ScopedHook&) = delete;
 
  private:
-  MessageBoxAnswerer previous_;
+  Hook& slot_;
+  Hook previous_;
+};
+
+// Tests replace the platform's box by an answerer for as long as the guard
+// lives; an empty answerer lets the platform's box appear.
+using MessageBoxAnswerer = std::function<int(const MessageBoxRequest&)>;
+class ScopedMessageBoxAnswerer : public ScopedHook<MessageBoxAnswerer> {
+ public:
+  explicit ScopedMessageBoxAnswerer(MessageBoxAnswerer answerer);
 };
 
 // Runs the window messages waiting for this thread, then returns.

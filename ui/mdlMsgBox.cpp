@@ -16,9 +16,7 @@ MessageBoxAnswerer& Answerer() {
 }  // namespace
 
 ScopedMessageBoxAnswerer::ScopedMessageBoxAnswerer(MessageBoxAnswerer answerer)
-    : previous_(std::exchange(Answerer(), std::move(answerer))) {}
-
-ScopedMessageBoxAnswerer::~ScopedMessageBoxAnswerer() { Answerer() = std::move(previous_); }
+    : ScopedHook(Answerer(), std::move(answerer)) {}
 
 int32_t ShowMessageBox(const std::wstring& sMainInfo, int32_t iStyle, bool bShowAddInfo,
                        const std::wstring& sAddInfoCaption, const std::wstring& sAddInfo,

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "rt/App.h"
+
 namespace mdlMsgBox {
 
 // Result codes: the platform message box's answers; 0 = no answer recorded.
@@ -72,15 +74,9 @@ struct MessageBoxAnswer {
 // For as long as it lives, ShowMessageBox shows nothing and asks answerer
 // instead (both the plain and the own box); guards nest.
 using MessageBoxAnswerer = std::function<MessageBoxAnswer(const MessageBoxCall&)>;
-class ScopedMessageBoxAnswerer {
+class ScopedMessageBoxAnswerer : public rt::ScopedHook<MessageBoxAnswerer> {
  public:
   explicit ScopedMessageBoxAnswerer(MessageBoxAnswerer answerer);
-  ~ScopedMessageBoxAnswerer();
-  ScopedMessageBoxAnswerer(const ScopedMessageBoxAnswerer&) = delete;
-  ScopedMessageBoxAnswerer& operator=(const ScopedMessageBoxAnswerer&) = delete;
-
- private:
-  MessageBoxAnswerer previous_;
 };
 
 }  // namespace mdlMsgBox
