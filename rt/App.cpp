@@ -16,11 +16,6 @@ std::wstring ModuleFileName() {
   return FromAnsi(std::string_view(buf, n));
 }
 
-std::wstring& Title() {
-  static std::wstring title = L"TavBeforeInstall";
-  return title;
-}
-
 MessageBoxAnswerer& Answerer() {
   static MessageBoxAnswerer answerer;
   return answerer;
@@ -48,8 +43,7 @@ std::wstring AppExeName() {
   return dot == std::wstring::npos ? path : path.substr(0, dot);
 }
 
-std::wstring AppTitle() { return Title(); }
-void SetAppTitle(std::wstring title) { Title() = std::move(title); }
+std::wstring AppTitle() { return L"TavBeforeInstall"; }
 
 AppVersion GetAppVersion() {
   AppVersion v;

@@ -16,9 +16,8 @@ namespace rt {
 std::wstring AppPath();
 // The executable's file name without folder and extension.
 std::wstring AppExeName();
-// The application's title; "TavBeforeInstall" unless set.
+// The application's title, the plain message box's caption.
 std::wstring AppTitle();
-void SetAppTitle(std::wstring title);
 
 // The executable's own version resource (VS_FIXEDFILEINFO), 0 when missing.
 struct AppVersion {

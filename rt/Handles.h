@@ -50,22 +50,18 @@ namespace detail {
 inline void CloseKey(HKEY h) { ::RegCloseKey(h); }
 inline void CloseHandleOf(HANDLE h) { ::CloseHandle(h); }
 inline void CloseFind(HANDLE h) { ::FindClose(h); }
-inline void CloseLibrary(HMODULE h) { ::FreeLibrary(h); }
 inline void DeleteGdiObject(HGDIOBJ h) { ::DeleteObject(h); }
 inline void DeleteMemoryDC(HDC h) { ::DeleteDC(h); }
 inline void DestroyIconOf(HICON h) { ::DestroyIcon(h); }
-inline void DestroyMenuOf(HMENU h) { ::DestroyMenu(h); }
 inline void DestroyWindowOf(HWND h) { ::DestroyWindow(h); }
 }  // namespace detail
 
 // Handles whose "none" is NULL.
 using unique_hkey = unique_any<HKEY, detail::CloseKey>;
 using unique_handle = unique_any<HANDLE, detail::CloseHandleOf>;
-using unique_hmodule = unique_any<HMODULE, detail::CloseLibrary>;
 using unique_hgdiobj = unique_any<HGDIOBJ, detail::DeleteGdiObject>;
 using unique_hdc = unique_any<HDC, detail::DeleteMemoryDC>;
 using unique_hicon = unique_any<HICON, detail::DestroyIconOf>;
-using unique_hmenu = unique_any<HMENU, detail::DestroyMenuOf>;
 using unique_hwnd = unique_any<HWND, detail::DestroyWindowOf>;
 
 // Handles whose "none" is INVALID_HANDLE_VALUE.
