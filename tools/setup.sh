@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # Installs what building and testing need on a Debian machine, only what is
-# missing: the MinGW-w64 cross compiler, CMake, Wine, Xvfb, GoogleTest's
-# sources and the tools the UI tests and screenshots use.
+# missing: the MinGW-w64 cross compiler, CMake, Wine with the Windows fonts
+# Wine ships (Tahoma, MS Sans Serif, Marlett), Xvfb, GoogleTest's sources,
+# the tools the UI tests and screenshots use, and the two real locales the
+# tests run under (ru_RU.UTF-8: code page 1251 and Cyrillic file names;
+# en_US.UTF-8).
 set -euo pipefail
 
 packages=(
   cmake make python3
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-  wine wine64
+  wine wine64 fonts-wine locales
   xvfb xauth x11-utils imagemagick
   googletest
   famfamfam-silk
+  ccache
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -24,3 +28,12 @@ if ((${#missing[@]})); then
   "${sudo_cmd[@]}" apt-get update -qq
   "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
+
+# The locales: Wine takes the ANSI code page and the regional settings from
+# the Unix locale, and names Unix files in its character set.
+for loc in ru_RU en_US; do
+  if ! locale -a 2>/dev/null | grep -qx "$loc.utf8"; then
+    echo "setup: generating the locale $loc.UTF-8"
+    localedef -i "$loc" -f UTF-8 "$loc.UTF-8"
+  fi
+done

@@ -16,7 +16,7 @@ ctest --output-on-failure "$@" || status=$?
 locale_tests=$(ctest -N -L locale "$@" | sed -n 's/^Total Tests: //p')
 if [ "$status" -eq 0 ] && [ "${locale_tests:-0}" -gt 0 ]; then
   wineserver -k 2>/dev/null || true
-  export WINEPREFIX=$TAV_BUILD_DIR/wineprefix-en TAV_LOCALE=en_US.CP1252
+  export WINEPREFIX=$TAV_BUILD_DIR/wineprefix-en TAV_LOCALE=en_US.UTF-8
   . "$root/tools/wine-env.sh"
   ctest --output-on-failure -L locale "$@" || status=$?
 fi

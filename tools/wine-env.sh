@@ -1,5 +1,6 @@
-# Sourced by the scripts: a Wine prefix of the project's own with code page
-# 1251, no Mono and Gecko downloads, a virtual display when none is set, and
+# Sourced by the scripts: a Wine prefix of the project's own under the real
+# Russian locale (code page 1251, Cyrillic file names), no Mono and Gecko
+# downloads, a virtual display when none is set, and
 # clean-up of everything it started when the calling script ends.
 #   TAV_BUILD_DIR   the build folder (required)
 #   WINEPREFIX      a prefix to use instead of $TAV_BUILD_DIR/wineprefix
@@ -7,7 +8,7 @@
 export WINEARCH=win64
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-{ export LC_ALL=${TAV_LOCALE:-ru_RU.CP1251}; } 2>/dev/null  # no glibc locale needed: Wine reads the code page from the name
+export LC_ALL=${TAV_LOCALE:-ru_RU.UTF-8}
 export WINEPREFIX=${WINEPREFIX:-$TAV_BUILD_DIR/wineprefix}
 export WINEDEBUG
 
