@@ -265,6 +265,11 @@ void Form::Show(ShowMode mode, HWND owner) {
   }
   PlaceAtStartUp(owner);
   DisableThreadWindows();
+  // An owner of another thread is disabled too, as a modal box's owner is.
+  if (owner && ::IsWindowEnabled(owner)) {
+    ::EnableWindow(owner, FALSE);
+    disabledByModal_.push_back(owner);
+  }
   ::ShowWindow(hWnd(), SW_SHOW);
   if (!owner) ::SetWindowPos(hWnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   ::SetForegroundWindow(hWnd());
