@@ -32,6 +32,7 @@ OptionsDialog::OptionsDialog()
 OptionsDialog::~OptionsDialog() = default;
 
 void OptionsDialog::ApplyDesign() {
+  designApplied_ = true;
   Move(Left(), Top(), 6015, 2505);
   Frame1.Move(60, 30, 5850, 615);
   Frame1.SetCaption(L"");
@@ -85,14 +86,14 @@ void OptionsDialog::FillOptList(const std::vector<std::wstring>& cOptions, int16
       const forms::OptionButton& first = Option1(0);
       forms::OptionButton& added =
           Option1.Add(i, {first.Left(), previous.Top() + 300, first.Width(), first.Height()}, &Frame1);
-      added.SetVisible(false);
       added.DblClick = [this, i] { srv_->OnOptionDblClick(static_cast<int16_t>(i)); };
     } else if (!Frame1.Caption().empty()) {
       Option1(0).SetTop(Option1(0).Top() + 30);
     }
     forms::OptionButton& option = Option1(i);
     option.SetCaption(cOptions[i]);
-    option.SetEnabled(srv_->OptionEnabled(static_cast<int16_t>(i)));
+    const bool enabled = srv_->OptionEnabled(static_cast<int16_t>(i));
+    if (option.Enabled() != enabled) option.SetEnabled(enabled);
     // The character count times the width of "o" falls short for wide
     // letters: the caption's own width counts too.
     const int needed = std::max<int>(static_cast<int>(cOptions[i].size()) * wOptionSymbol + 200,
@@ -119,7 +120,9 @@ void OptionsDialog::SetSelectedOption(int16_t iNewValue) {
 const std::wstring& OptionsDialog::SelectedTag() const { return srv_->SelectedTag; }
 
 void OptionsDialog::Form_Load() {
-  ApplyDesign();
+  // A form object shown before starts again from the design.
+  if (!designApplied_) ApplyDesign();
+  designApplied_ = false;
   mdlGraphics::ApplyFormImages(*this);
   srv_->OnFormLoad();
 }

@@ -79,5 +79,6 @@ class OptionsDialog : public forms::Form, public mdlGraphics::FormWithIconId {
   // The design places, sizes and settings; again at every load, so that
   // every call starts from them.
   void ApplyDesign();
+  bool designApplied_ = false;
   std::unique_ptr<clsOptDialogsSrv> srv_;
 };
