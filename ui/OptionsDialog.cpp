@@ -4,6 +4,7 @@
 
 #include "ui/clsOptDialogsSrv.h"
 #include "ui/mdlCommonUtilsUI.h"
+#include "ui/mdlFormLayout.h"
 
 OptionsDialog::OptionsDialog()
     : Form("OptionsDialog", {0, 0, 6015, 2505}), srv_(std::make_unique<clsOptDialogsSrv>(*this)) {
@@ -79,6 +80,11 @@ rt::Variant OptionsDialog::GetOptionFromOptionsDialog(
 void OptionsDialog::FillOptList(const std::vector<std::wstring>& cOptions, int16_t wOptionSymbol) {
   // Room for the button's circle and the gap before its text.
   const int glyph = forms::TwipsX(::GetSystemMetrics(SM_CXMENUCHECK) + 6);
+  // No wider than the work area leaves room for (a caption longer than the
+  // screen is cut at its edge rather than taking the buttons off the screen).
+  const RECT area = mdlFormLayout::GetWorkArea(true, nullptr);
+  const int widest = (area.right - area.left) - (Width() - ScaleWidth()) - 2 * Frame1.Left() -
+                     2 * Option1(0).Left();
   const int count = static_cast<int>(cOptions.size());
   for (int i = 0; i < count; ++i) {
     if (i > 0) {
@@ -98,14 +104,15 @@ void OptionsDialog::FillOptList(const std::vector<std::wstring>& cOptions, int16
     // letters: the caption's own width counts too.
     const int needed = std::max<int>(static_cast<int>(cOptions[i].size()) * wOptionSymbol + 200,
                                      TextWidth(cOptions[i]) + glyph);
-    if (needed > option.Width()) option.SetWidth(needed);
+    if (needed > option.Width()) option.SetWidth(std::min(needed, std::max(widest, option.Width())));
     if (2 * option.Left() + option.Width() > Frame1.Width())
       Frame1.SetWidth(2 * option.Left() + option.Width());
     option.SetVisible(true);
   }
   // The frame's caption fits on its top edge too.
   if (!Frame1.Caption().empty())
-    Frame1.SetWidth(std::max(Frame1.Width(), TextWidth(Frame1.Caption()) + 2 * Option1(0).Left()));
+    Frame1.SetWidth(std::max(Frame1.Width(), std::min(TextWidth(Frame1.Caption()) + 2 * Option1(0).Left(),
+                                                      widest + 2 * Option1(0).Left())));
   Frame1.SetHeight(count * 300 + Option1(0).Top());
 }
 

@@ -116,7 +116,7 @@ void clsOptDialogsSrv::OnFormLoad() {
   rt::SetScreenMousePointer(rt::pointer::Default);
 }
 
-void clsOptDialogsSrv::OnFrameResize() {
+void clsOptDialogsSrv::LayOut() {
   OptionsDialog& frm = frmClient;
   forms::Frame& frame = frm.Frame1;
 
@@ -183,6 +183,21 @@ void clsOptDialogsSrv::OnFrameResize() {
   const int frameX = frm.Width() - frm.ScaleWidth(), frameY = frm.Height() - frm.ScaleHeight();
   frm.Move(frm.Left(), frm.Top(), frameX + frameRight + 60,
            frameY + frm.cmdOK.Top() + frm.cmdOK.Height() + 60);
+}
+
+void clsOptDialogsSrv::OnFrameResize() {
+  LayOut();
+  // Long texts make a tall dialog: the frame (and the texts with it) widens
+  // as far as the work area allows, so that the whole dialog stays on it.
+  OptionsDialog& frm = frmClient;
+  const RECT area = mdlFormLayout::GetWorkArea(true, nullptr);
+  if (frm.Height() > area.bottom - area.top && (!sProlog.empty() || !sEpilog.empty())) {
+    const int widest = (area.right - area.left) - (frm.Width() - frm.ScaleWidth()) - 2 * frm.Frame1.Left();
+    if (widest > frm.Frame1.Width()) {
+      frm.Frame1.SetWidth(widest);
+      LayOut();
+    }
+  }
 }
 
 void clsOptDialogsSrv::AcceptSelection() {

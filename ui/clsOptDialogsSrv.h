@@ -52,6 +52,8 @@ class clsOptDialogsSrv {
   std::vector<std::wstring> cTags;
 
  private:
+  // The layout steps for the frame's present size.
+  void LayOut();
   void AcceptSelection();
   void SetCancelResult();
   // Unloads the form (no close-request step) and lets pending events run.

@@ -477,6 +477,14 @@ TEST(OptionsDialog, LayoutFigures) {
          EXPECT_NEAR(d.ScaleWidth(), 60 + d.Frame1.Width() + 60, Tpp());
          EXPECT_EQ(d.cmdOK.Left(), 60 + d.Frame1.Width() - 1170);
        }},
+      {"a prolog too long for the screen widens the dialog, which stays on it",
+       [](Call& c) {
+         for (int i = 0; i < 300; ++i) c.sProlog += L"Очень длинное пояснение. ";
+       },
+       [](OptionsDialog& d) { EXPECT_GT(d.Frame1.Width(), 5850); }},
+      {"a caption longer than the screen",
+       [](Call& c) { c.sOptionCaptions = std::wstring(400, L'ж') + L"\tB\tC"; },
+       [](OptionsDialog&) {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -490,10 +498,12 @@ TEST(OptionsDialog, LayoutFigures) {
       RECT ok = ClientRectOf(d.hWnd(), d.cmdOK.hWnd());
       EXPECT_NEAR(forms::TwipsX(ok.left), d.cmdOK.Left(), Tpp());
       EXPECT_NEAR(forms::TwipsY(ok.top), d.cmdOK.Top(), Tpp());
-      // Centred in the work area.
+      // Centred in the work area, and wholly on it.
       RECT area = mdlFormLayout::GetWorkArea(false, nullptr);
       RECT r;
       ::GetWindowRect(d.hWnd(), &r);
+      EXPECT_TRUE(r.left >= area.left && r.top >= area.top && r.right <= area.right &&
+                  r.bottom <= area.bottom);
       EXPECT_NEAR(r.left - area.left, area.right - r.right, 2);
       EXPECT_NEAR(r.top - area.top, area.bottom - r.bottom, 2);
       Key(VK_RETURN);
@@ -591,4 +601,46 @@ TEST(OptionsDialog, Screenshots) {
     });
     script.Run(*call);
   }
+}
+
+TEST(OptionsDialog, DrawnInTheSystemColoursOfADarkScheme) {
+  const int elements[] = {COLOR_BTNFACE, COLOR_BTNTEXT, COLOR_WINDOW, COLOR_WINDOWTEXT, COLOR_GRAYTEXT};
+  COLORREF saved[5];
+  for (int i = 0; i < 5; ++i) saved[i] = ::GetSysColor(elements[i]);
+  const COLORREF dark[5] = {RGB(0, 0, 0), RGB(255, 255, 255), RGB(0, 0, 0), RGB(255, 255, 0),
+                            RGB(0, 255, 0)};
+  ::SetSysColors(5, elements, dark);
+  OptionsDialog dlg;
+  Call call;
+  call.sProlog = L"Что сделать?";
+  call.sFrameCaption = L"Варианты";
+  call.sEpilog = L"Пояснение";
+  Script script(dlg);
+  script.Wait(300).Do([](OptionsDialog& d) {
+    // The form, the inside of the frame and the icon's ground are the face colour.
+    HDC screen = ::GetDC(nullptr);
+    auto pixelAt = [&](HWND hwnd, int x, int y) {
+      POINT p{x, y};
+      ::ClientToScreen(hwnd, &p);
+      return ::GetPixel(screen, p.x, p.y);
+    };
+    RECT frame;
+    ::GetClientRect(d.Frame1.hWnd(), &frame);
+    EXPECT_EQ(pixelAt(d.hWnd(), 2, 2), RGB(0, 0, 0));
+    EXPECT_EQ(pixelAt(d.Frame1.hWnd(), frame.right - 6, frame.bottom - 6), RGB(0, 0, 0));
+    EXPECT_EQ(pixelAt(d.pctStyle.hWnd(), 36, 36), RGB(0, 0, 0));
+    // Some of the prolog's pixels are the text colour of static texts (the
+    // window text colour, as the platform gives it to every label).
+    RECT label;
+    ::GetClientRect(d.lblProlog.hWnd(), &label);
+    int text = 0;
+    for (int y = 0; y < label.bottom; ++y)
+      for (int x = 0; x < label.right; ++x) text += pixelAt(d.lblProlog.hWnd(), x, y) == RGB(255, 255, 0);
+    EXPECT_GT(text, 10);
+    ::ReleaseDC(nullptr, screen);
+    formstest::SaveScreenshot(d.hWnd(), "optionsdialog_dark");
+    Key(VK_RETURN);
+  });
+  script.Run(call);
+  ::SetSysColors(5, elements, saved);
 }
