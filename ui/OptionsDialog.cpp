@@ -109,6 +109,8 @@ void OptionsDialog::FillOptList(const std::vector<std::wstring>& cOptions, int16
       Frame1.SetWidth(2 * option.Left() + option.Width());
     option.SetVisible(true);
   }
+  // No options: no button without a caption to choose.
+  if (count == 0) Option1(0).SetVisible(false);
   // The frame's caption fits on its top edge too.
   if (!Frame1.Caption().empty())
     Frame1.SetWidth(std::max(Frame1.Width(), std::min(TextWidth(Frame1.Caption()) + 2 * Option1(0).Left(),

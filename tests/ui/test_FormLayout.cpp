@@ -13,6 +13,7 @@
 #include "lib/RegistryTestSupport.h"
 #include "rt/Text.h"
 #include "support/TestSupport.h"
+#include "ui/OptionsDialog.h"
 #include "ui/mdlFormLayout.h"
 
 using formstest::PumpFor;
@@ -397,4 +398,31 @@ TEST(FormLayoutChild, TwipsAndLayoutAt120Dpi) {
   RECT px = GetWorkArea(false, nullptr), tw = GetWorkArea(true, nullptr);
   EXPECT_EQ(tw.right, px.right * 12);
   EXPECT_EQ(r.left - px.left, (px.right - px.left - 500) / 2);
+
+  // The options dialog keeps its figures in twips: at 12 twips a pixel its
+  // OK button stands at 4740 / 12 = 395 pixels, and its check box fits its text.
+  static bool checked = false;
+  UINT_PTR timer = ::SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
+    for (forms::Form* f : forms::LoadedForms()) {
+      auto* dlg = dynamic_cast<OptionsDialog*>(f);
+      if (!dlg || !dlg->Visible() || checked) continue;
+      checked = true;
+      RECT ok;
+      ::GetWindowRect(dlg->cmdOK.hWnd(), &ok);
+      ::MapWindowPoints(nullptr, dlg->hWnd(), reinterpret_cast<POINT*>(&ok), 2);
+      EXPECT_EQ(ok.left, 395);
+      EXPECT_EQ(ok.right - ok.left, 98);  // 97.5 rounded
+      RECT chk;
+      ::GetClientRect(dlg->chkNoDlgInFuture.hWnd(), &chk);
+      EXPECT_GT(chk.right, forms::MeasureText(forms::DefaultFont(), dlg->chkNoDlgInFuture.Caption(),
+                                              DT_SINGLELINE).cx + ::GetSystemMetrics(SM_CXMENUCHECK));
+      ::PostMessageA(dlg->cmdOK.hWnd(), BM_CLICK, 0, 0);
+    }
+  });
+  OptionsDialog dlg;
+  bool noMore = false;
+  dlg.GetOptionFromOptionsDialog(false, 1, L"Один", L"Сделайте выбор", L"", 0, L"", false,
+                                 std::nullopt, L"", &noMore);
+  ::KillTimer(nullptr, timer);
+  EXPECT_TRUE(checked);
 }

@@ -338,6 +338,18 @@ TEST(OptionsDialog, NothingEnabledGivesMinusOneOrTheTagPassed) {
     const wchar_t* tag;
   };
   const Case cases[] = {{false, false, L""}, {true, true, L"X"}, {true, false, L""}};
+  for (int16_t count : {0, -3}) {  // no options at all: nothing to check either
+    SCOPED_TRACE(count);
+    OptionsDialog dlg;
+    Call call;
+    call.iOptionCount = count;
+    Script script(dlg);
+    script.Do([](OptionsDialog& d) {
+      EXPECT_FALSE(::IsWindowVisible(d.Option1(0).hWnd()));
+      Key(VK_RETURN);
+    });
+    EXPECT_EQ(Index(script.Run(call)), -1);
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.returnTag * 2 + c.initByTag);
     OptionsDialog dlg;  // a new form object: no earlier result
