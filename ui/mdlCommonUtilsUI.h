@@ -1,4 +1,5 @@
-// Helpers over the controls of the forms.
+// Helpers for forms and their controls: kinds of controls, lists, trees,
+// list views, grids, text boxes and the options dialog's list.
 #pragma once
 
 #include <cstdint>
