@@ -105,6 +105,17 @@ void Control::Refresh() {
   ::UpdateWindow(hWnd());
 }
 
+OleColor Control::BackColor() const {
+  return container_ ? container_->BackColor() : form_.BackColor();
+}
+
+HBRUSH Control::OnCtlColor(HDC dc) {
+  const OleColor ground = BackColor();
+  ::SetTextColor(dc, ResolveColor(TextColorFor(ground)));
+  ::SetBkColor(dc, ResolveColor(ground));
+  return BrushOf(ground);
+}
+
 bool Control::Reflect(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   switch (msg) {
     case WM_COMMAND:
@@ -116,6 +127,8 @@ bool Control::Reflect(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
       return false;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
       if (auto* control = dynamic_cast<Control*>(Window::FromHandle(reinterpret_cast<HWND>(lParam)))) {
         if (HBRUSH brush = control->OnCtlColor(reinterpret_cast<HDC>(wParam))) {
           result = reinterpret_cast<LRESULT>(brush);
@@ -232,10 +245,9 @@ void Label::FitToText() {
 }
 
 HBRUSH Label::OnCtlColor(HDC dc) {
-  if (!transparent_) return nullptr;
-  ::SetBkMode(dc, TRANSPARENT);
-  if (auto* picture = dynamic_cast<PictureBox*>(Container())) return picture->BackBrush();
-  return ::GetSysColorBrush(COLOR_BTNFACE);
+  HBRUSH brush = Control::OnCtlColor(dc);
+  if (transparent_) ::SetBkMode(dc, TRANSPARENT);
+  return brush;
 }
 
 // ---- PictureBox -----------------------------------------------------------
@@ -260,14 +272,7 @@ void PictureBox::SetBackColor(OleColor color) {
   else if (hWnd()) ::InvalidateRect(hWnd(), nullptr, TRUE);
 }
 
-HBRUSH PictureBox::BackBrush() const {
-  COLORREF color = ResolveColor(backColor_);
-  if (!backBrush_ || brushColor_ != color) {
-    backBrush_.reset(::CreateSolidBrush(color));
-    brushColor_ = color;
-  }
-  return static_cast<HBRUSH>(backBrush_.get());
-}
+HBRUSH PictureBox::BackBrush() const { return BrushOf(backColor_); }
 
 void PictureBox::SetAutoRedraw(bool value) {
   autoRedraw_ = value;
