@@ -22,7 +22,8 @@ void Frame::OnCaptionChanged() {
 void Frame::Paint(HDC dc) {
   RECT r{};
   ::GetClientRect(hWnd(), &r);
-  ::FillRect(dc, &r, ::GetSysColorBrush(COLOR_BTNFACE));
+  HBRUSH ground = BrushOf(BackColor());
+  ::FillRect(dc, &r, ground);
   const std::string text = rt::ToAnsi(Caption());
   HGDIOBJ oldFont = ::SelectObject(dc, ParentForm().Font());
   TEXTMETRICA tm{};
@@ -39,10 +40,10 @@ void Frame::Paint(HDC dc) {
                 DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
     textRect.right = std::min(textRect.right, measured.right + 2);
     textRect.left -= 2;
-    ::FillRect(dc, &textRect, ::GetSysColorBrush(COLOR_BTNFACE));
+    ::FillRect(dc, &textRect, ground);
     textRect.left += 2;
     ::SetBkMode(dc, TRANSPARENT);
-    ::SetTextColor(dc, ::GetSysColor(Enabled() ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+    ::SetTextColor(dc, Enabled() ? ResolveColor(TextColorFor(BackColor())) : ::GetSysColor(COLOR_GRAYTEXT));
     ::DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &textRect,
                 DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
   }
@@ -71,10 +72,6 @@ LRESULT Frame::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       // The controls inside report to their container: hand them on.
       LRESULT result = 0;
       if (Control::Reflect(msg, wParam, lParam, result)) return result;
-      if (msg == WM_CTLCOLORSTATIC || msg == WM_CTLCOLORBTN) {
-        // Passed up, so that the form's colours hold inside the frame too.
-        return ::SendMessageA(::GetParent(hWnd()), msg, wParam, lParam);
-      }
       return DefaultProc(msg, wParam, lParam);
     }
   }

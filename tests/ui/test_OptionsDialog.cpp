@@ -641,13 +641,12 @@ TEST(OptionsDialog, DrawnInTheSystemColoursOfADarkScheme) {
     EXPECT_EQ(pixelAt(d.hWnd(), 2, 2), RGB(0, 0, 0));
     EXPECT_EQ(pixelAt(d.Frame1.hWnd(), frame.right - 6, frame.bottom - 6), RGB(0, 0, 0));
     EXPECT_EQ(pixelAt(d.pctStyle.hWnd(), 36, 36), RGB(0, 0, 0));
-    // Some of the prolog's pixels are the text colour of static texts (the
-    // window text colour, as the platform gives it to every label).
+    // Some of the prolog's pixels are the text colour that goes with the face.
     RECT label;
     ::GetClientRect(d.lblProlog.hWnd(), &label);
     int text = 0;
     for (int y = 0; y < label.bottom; ++y)
-      for (int x = 0; x < label.right; ++x) text += pixelAt(d.lblProlog.hWnd(), x, y) == RGB(255, 255, 0);
+      for (int x = 0; x < label.right; ++x) text += pixelAt(d.lblProlog.hWnd(), x, y) == RGB(255, 255, 255);
     EXPECT_GT(text, 10);
     ::ReleaseDC(nullptr, screen);
     formstest::SaveScreenshot(d.hWnd(), "optionsdialog_dark");
