@@ -100,6 +100,16 @@ double WholeOfGeneralText(double d) {
 // unit stays one (1.999 gives 100 kopecks).
 double FractionUnits(double dAmount, int16_t iFractionMultiplier) {
   if (!std::isfinite(dAmount) || dAmount <= 0) return 0;
+  // The decimal view moves the amount by less than 1e-13 of itself: away
+  // from a half of a fractional unit and from the next whole unit the
+  // binary amount rounds the same, without making its text.
+  if (iFractionMultiplier > 0) {
+    const double half = dAmount * iFractionMultiplier + 0.5, whole = std::trunc(dAmount);
+    const double margin = 1e-11 * half;
+    if (half < 1e14 && half - std::floor(half) > margin && std::ceil(half) - half > margin &&
+        whole + 1 - dAmount > 1e-11 * (whole + 1))
+      return std::floor(half) - whole * iFractionMultiplier;
+  }
   const double amount = rt::LeadingNumber(rt::GeneralNumberText(dAmount));
   const double whole = std::trunc(amount);
   const double scaled = amount * iFractionMultiplier;

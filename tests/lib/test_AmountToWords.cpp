@@ -252,19 +252,22 @@ TEST(AmountToWords, WholeAndFractionFromOneDecimalView) {
   }
 }
 
-// Every amount that ends in half a kopeck rounds up, as RoundHalfUp does.
-TEST(AmountToWords, HalfKopecksRoundAwayFromZero) {
-  int down = 0;
-  for (int k = 0; k < 800; ++k) {
-    // n roubles and m.5 kopecks, the double nearest to that decimal.
-    const int n = 1 + k * 37 % 5000, m = k % 99;
-    const double amount = (n * 1000.0 + m * 10 + 5) / 1000.0;
-    const std::wstring expected = L" " + std::to_wstring(m + 1) + L" коп.";
+// Every amount of three decimals gets the kopecks of its decimal value,
+// halves rounded up as RoundHalfUp does (2.675 gives 68), and a fraction that
+// rounds to a whole rouble stays 100 kopecks.
+TEST(AmountToWords, KopecksOfTheDecimalValueHalvesUp) {
+  int wrong = 0;
+  for (int k = 0; k < 4000; ++k) {
+    // n roubles and m thousandths, the double nearest to that decimal.
+    const int n = 1 + k * 37 % 5000, m = k % 1000;
+    const double amount = (n * 1000.0 + m) / 1000.0;
+    const int kopecks = (m + 5) / 10;
+    const std::wstring expected = kopecks ? L" " + std::to_wstring(kopecks) + L" коп." : L" руб.";
     const std::wstring s = Amount(amount, L"руб.", true, L"коп.");
     if (s.size() < expected.size() || s.compare(s.size() - expected.size(), expected.size(), expected) != 0) {
-      if (++down <= 5) ADD_FAILURE() << std::setprecision(17) << amount << ": " << tavtest::Utf8(s);
+      if (++wrong <= 5) ADD_FAILURE() << std::setprecision(17) << amount << ": " << tavtest::Utf8(s);
     }
   }
-  EXPECT_EQ(down, 0);
+  EXPECT_EQ(wrong, 0);
   EXPECT_EQ(mdlTypesUtils::RoundHalfUp(2.675, 2).As<double>(), 2.68);
 }

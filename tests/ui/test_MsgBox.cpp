@@ -661,6 +661,25 @@ TEST(MsgBox, ACheckBoxCaptionAlwaysFits) {
   script.Run([&] { return call.Show(); });
 }
 
+// The program and the test programs declare themselves DPI-aware in their
+// manifests, so that Windows does not stretch their forms (Wine takes every
+// program as DPI-aware, so the declaration is read back here).
+TEST(MsgBox, TheProgramAndTheTestsDeclareThemselvesDpiAware) {
+  const std::string program = rt::ToAnsi(tavtest::ExeDir()) + "..\\main\\TavBeforeInstall.exe";
+  HMODULE programModule = ::LoadLibraryExA(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(programModule, nullptr) << program;
+  for (HMODULE module : {programModule, HMODULE{nullptr}}) {
+    HRSRC found = ::FindResourceA(module, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));  // RT_MANIFEST
+    ASSERT_NE(found, nullptr);
+    const char* data = static_cast<const char*>(::LockResource(::LoadResource(module, found)));
+    ASSERT_NE(data, nullptr);
+    const std::string manifest(data, ::SizeofResource(module, found));
+    EXPECT_NE(manifest.find("WindowsSettings\">true</dpiAware>"), std::string::npos)
+        << (module ? "TavBeforeInstall.exe" : "the test program");
+  }
+  ::FreeLibrary(programModule);
+}
+
 // The same box in a fresh process at 144 DPI (set in the prefix and put
 // back): the program is DPI-aware, so its twip figures hold and every
 // caption fits in the larger font.
