@@ -124,7 +124,7 @@ TEST(Forms, ModalShowingDisablesTheOwnerUntilTheFormIsUnloaded) {
   static bool ownerDisabled;
   current = &dialog;
   ownerDisabled = false;
-  UINT_PTR timer = ::SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
+  UINT_PTR timer = ::SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) CALLBACK {
     if (!current->Visible() || ::GetActiveWindow() != current->hWnd()) return;
     HWND owner = ::GetWindow(current->hWnd(), GW_OWNER);
     ownerDisabled = owner && !::IsWindowEnabled(owner);
