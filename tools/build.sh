@@ -35,8 +35,8 @@ tav_step "  configure" "$log" cmake -S "$root" -B "$build" -G "Unix Makefiles" -
   "${launcher[@]}" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/$arch-w64-mingw32.cmake" \
   -DTAV_WARNINGS_AS_ERRORS="${TAV_WERROR:-OFF}"
 tav_step "  compile and link" "$log" cmake --build "$build" -j "$(nproc)" "${targets[@]}"
-warnings=$(grep -c ': warning: ' "$log" || true)
-if [ "$warnings" -gt 0 ]; then
-  echo "  $warnings warnings:"
-  grep ': warning: ' "$log" | sort -u
+warnings=$(grep ': warning: ' "$log" | sort -u || true)
+if [ -n "$warnings" ]; then
+  echo "  $(echo "$warnings" | wc -l) warnings:"
+  echo "$warnings"
 fi
