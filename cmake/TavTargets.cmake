@@ -1,12 +1,25 @@
 # Build conventions shared by every target of the tree.
 
+option(TAV_WARNINGS_AS_ERRORS "Treat the compiler's warnings as errors (on in CI)" OFF)
+
+# What every program built with the library needs as well (the Windows
+# headers' settings, static linking) travels with the installed package; the
+# warning settings are the tree's own.
 add_library(tav_options INTERFACE)
 target_compile_definitions(tav_options INTERFACE
   NOMINMAX STRICT _WIN32_WINNT=0x0601 WINVER=0x0601 _WIN32_IE=0x0800)
+target_compile_features(tav_options INTERFACE cxx_std_20)
 if(MSVC)
-  target_compile_options(tav_options INTERFACE /utf-8 /W4 /permissive-)
+  target_compile_options(tav_options INTERFACE /utf-8
+    $<BUILD_INTERFACE:/W4 /permissive- $<$<BOOL:${TAV_WARNINGS_AS_ERRORS}>:/WX>>)
 else()
-  target_compile_options(tav_options INTERFACE -Wall -Wextra -Wno-unused-parameter)
+  target_compile_options(tav_options INTERFACE
+    $<BUILD_INTERFACE:-Wall -Wextra -Wno-unused-parameter $<$<BOOL:${TAV_WARNINGS_AS_ERRORS}>:-Werror>>)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # libstdc++'s known false positives, silenced inside its headers only.
+    target_compile_options(tav_options INTERFACE
+      $<BUILD_INTERFACE:$<$<COMPILE_LANGUAGE:CXX>:-include${CMAKE_CURRENT_LIST_DIR}/libstdcxx_warnings.h>>)
+  endif()
   # One self-contained executable: no MinGW run-time DLL has to be found.
   target_link_options(tav_options INTERFACE -static -static-libgcc -static-libstdc++)
 endif()
@@ -15,7 +28,8 @@ set(TAV_SYSTEM_LIBS advapi32 user32 gdi32 shell32 comdlg32 comctl32 version
                     psapi ole32 oleaut32 msimg32 uxtheme shlwapi)
 
 # tav_add_library(name "folder;..." [deps...]): a static library of the
-# folders' .cpp files.
+# folders' .cpp files; its headers are included by folder ("lib/clsRegistry.h")
+# from the tree, or from include/KELCommon of an installed package.
 function(tav_add_library name folders)
   set(sources)
   foreach(folder ${folders})
@@ -23,6 +37,24 @@ function(tav_add_library name folders)
     list(APPEND sources ${found})
   endforeach()
   add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_include_directories(${name} PUBLIC
+    $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}> $<INSTALL_INTERFACE:include/KELCommon>)
   target_link_libraries(${name} PUBLIC tav_options ${ARGN} ${TAV_SYSTEM_LIBS})
+endfunction()
+
+# tav_add_resource_dll(name [.rc files...]): a DLL that carries nothing but
+# resources, without the C run time: its entry point is the DllMain of
+# cmake/resource_only_dll.c, whose symbol on 32-bit Windows carries the
+# stdcall decoration.
+function(tav_add_resource_dll name)
+  add_library(${name} SHARED ${PROJECT_SOURCE_DIR}/cmake/resource_only_dll.c ${ARGN})
+  set_target_properties(${name} PROPERTIES PREFIX "")
+  if(NOT MSVC)
+    if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+      set(entry _DllMain@12)
+    else()
+      set(entry DllMain)
+    endif()
+    target_link_options(${name} PRIVATE -nostdlib -Wl,--entry=${entry} -static-libgcc)
+  endif()
 endfunction()

@@ -1,9 +1,24 @@
 #!/usr/bin/env bash
-# Configures and builds the tree in TAV_BUILD_DIR (default: build); with
-# TAV_TARGET only that target. Configuring each time picks up new sources.
+# Configures and builds the tree; configuring each time picks up new sources.
+#   TAV_ARCH       x86_64 (default): the 64-bit build the tests run under Wine;
+#                  i686: the 32-bit build that ships
+#   TAV_BUILD_DIR  the build folder (default build/, or build-i686/ for i686)
+#   TAV_TARGET     only these targets (separated by spaces)
+#   TAV_WERROR     ON: the compiler's warnings are errors (tools/test.sh in CI)
+# Prints one line per step; the compiler's full output goes to
+# logs/build.log in the build folder. A failure shows the log's tail; a
+# build that passes with warnings repeats them.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${TAV_BUILD_DIR:-$root/build}
+# shellcheck source=progress.sh
+. "$root/tools/progress.sh"
+arch=${TAV_ARCH:-x86_64}
+case $arch in
+  x86_64) build=${TAV_BUILD_DIR:-$root/build} ;;
+  i686) build=${TAV_BUILD_DIR:-$root/build-i686} ;;
+  *) echo "build: unknown TAV_ARCH \"$arch\" (x86_64 or i686)" >&2; exit 2 ;;
+esac
+log=$build/logs/build.log
 # ccache, when present, keeps rebuilds of unchanged sources cheap, across
 # clones too (paths below the clone's parent are taken as relative).
 launcher=()
@@ -11,6 +26,17 @@ if command -v ccache >/dev/null; then
   export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(dirname "$root")}
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
-cmake -S "$root" -B "$build" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" \
-  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/x86_64-w64-mingw32.cmake" >/dev/null
-cmake --build "$build" -j "$(nproc)" ${TAV_TARGET:+--target "$TAV_TARGET"}
+targets=()
+for target in ${TAV_TARGET:-}; do targets+=(--target "$target"); done
+
+tav_new_log "$log"
+echo "build $arch in $build (${TAV_TARGET:-all targets}), log $log"
+tav_step "  configure" "$log" cmake -S "$root" -B "$build" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release \
+  "${launcher[@]}" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/$arch-w64-mingw32.cmake" \
+  -DTAV_WARNINGS_AS_ERRORS="${TAV_WERROR:-OFF}"
+tav_step "  compile and link" "$log" cmake --build "$build" -j "$(nproc)" "${targets[@]}"
+warnings=$(grep ': warning: ' "$log" | sort -u || true)
+if [ -n "$warnings" ]; then
+  echo "  $(echo "$warnings" | wc -l) warnings:"
+  echo "$warnings"
+fi

@@ -5,19 +5,26 @@
 # beside them and an empty distribution folder. With WINEPREFIX it runs
 # against the installations catalogued in that prefix. Either way it prints
 # the distribution folders before and after the run.
+# One progress line per step; the steps' full output is kept in logs under
+# $TAV_BUILD_DIR/logs/ (the compiler's in logs/build.log).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/tools/setup.sh"
+# shellcheck source=progress.sh
+. "$root/tools/progress.sh"
 export TAV_BUILD_DIR=${TAV_BUILD_DIR:-$root/build}
-for target in TavBeforeInstall demo_assembly; do TAV_TARGET=$target "$root/tools/build.sh" >/dev/null; done
+logs=$TAV_BUILD_DIR/logs
+tav_new_log "$logs/setup.log"
+tav_step "set-up (log $logs/setup.log)" "$logs/setup.log" "$root/tools/setup.sh"
+TAV_TARGET="TavBeforeInstall demo_assembly" "$root/tools/build.sh"
 
 demo=""
 if [ -z "${WINEPREFIX:-}" ]; then
   export WINEPREFIX=$TAV_BUILD_DIR/demo-prefix
   demo=yes
 fi
+tav_new_log "$logs/prefix.log"
 # shellcheck source=wine-env.sh
-. "$root/tools/wine-env.sh"
+tav_step "Wine prefix $WINEPREFIX (log $logs/prefix.log)" "$logs/prefix.log" . "$root/tools/wine-env.sh"
 
 unix() { winepath -u "$1" 2>/dev/null; }
 common=$(unix 'C:\Program Files (x86)\Common Files')
@@ -25,7 +32,7 @@ windows=$(unix 'C:\windows')
 
 if [ -n "$demo" ]; then
   # shellcheck source=demo-layout.sh
-  . "$root/tools/demo-layout.sh"
+  tav_step "demonstration installations (log $logs/prefix.log)" "$logs/prefix.log" . "$root/tools/demo-layout.sh"
   echo "Demonstration prefix: $WINEPREFIX"
   echo "Catalogue C:\\Program Files (x86)\\Common Files\\KEL\\KEL.CFG:"
   sed 's/\r$//; s/^/    /' "$root/demo/KEL.CFG"
@@ -54,7 +61,9 @@ show() {
 }
 
 show "Distribution folders before the run:"
+echo "run TavBeforeInstall.exe (Wine's messages in $logs/run.log)"
+tav_new_log "$logs/run.log"
 status=0
-wine "$TAV_BUILD_DIR/main/TavBeforeInstall.exe" || status=$?
+wine "$TAV_BUILD_DIR/main/TavBeforeInstall.exe" 2>>"$logs/run.log" || status=$?
 echo "TavBeforeInstall.exe ended with exit code $status"
 show "Distribution folders after the run:"

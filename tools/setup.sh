@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what building and testing need on a Debian machine, only what is
-# missing: the MinGW-w64 cross compiler, CMake, Wine with the Windows fonts
-# Wine ships (Tahoma, MS Sans Serif, Marlett), Xvfb, GoogleTest's sources,
+# missing: the MinGW-w64 cross compilers for 64-bit and 32-bit Windows,
+# CMake, Wine with the Windows fonts Wine ships (Tahoma, MS Sans Serif,
+# Marlett), Xvfb, GoogleTest's sources,
 # the tools the UI tests and screenshots use, and the two real locales the
 # tests run under (ru_RU.UTF-8: code page 1251 and Cyrillic file names;
 # en_US.UTF-8).
@@ -10,6 +11,7 @@ set -euo pipefail
 packages=(
   cmake make python3
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  g++-mingw-w64-i686-posix binutils-mingw-w64-i686
   wine wine64 fonts-wine locales
   xvfb xauth x11-utils imagemagick
   googletest

@@ -40,7 +40,7 @@ RunResult RunProgram(const std::wstring& startDir) {
   } search{::GetProcessId(process.get()), 0};
   for (int waited = 0; waited < 30000; waited += 20) {
     ::EnumWindows(
-        [](HWND hwnd, LPARAM param) -> BOOL {
+        [](HWND hwnd, LPARAM param) CALLBACK -> BOOL {
           auto* s = reinterpret_cast<Search*>(param);
           DWORD pid = 0;
           ::GetWindowThreadProcessId(hwnd, &pid);

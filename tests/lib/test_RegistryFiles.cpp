@@ -184,7 +184,7 @@ TEST(RegistryImport, ReadsExactlyWhatTheExportWrites) {
     std::string file;
     bool result;
     Snapshot expected;
-    std::vector<std::wstring> boxes;
+    std::vector<std::wstring> boxes{};  // none unless the row names them
   } cases[] = {
       {"short and full root names, [ ] keeps the key, a second header",
        Lines({"REGEDIT4", "", "[" + s + "\\a]", "\"x\"=\"1\"", "[ ]", "\"y\"=\"2\"", "REGEDIT4",

@@ -58,7 +58,7 @@ inline HWND Child(HWND box, const std::wstring& text) {
   } search{text};
   ::EnumChildWindows(
       box,
-      [](HWND hwnd, LPARAM lp) -> BOOL {
+      [](HWND hwnd, LPARAM lp) CALLBACK -> BOOL {
         auto* s = reinterpret_cast<Search*>(lp);
         if (WindowText(hwnd) != s->text) return TRUE;
         s->found = hwnd;
@@ -77,7 +77,7 @@ inline std::vector<std::wstring> VisibleButtons(HWND box) {
   std::vector<Item> items;
   ::EnumChildWindows(
       box,
-      [](HWND hwnd, LPARAM lp) -> BOOL {
+      [](HWND hwnd, LPARAM lp) CALLBACK -> BOOL {
         char cls[32];
         ::GetClassNameA(hwnd, cls, sizeof cls);
         LONG style = ::GetWindowLongA(hwnd, GWL_STYLE);

@@ -135,7 +135,7 @@ TEST(Forms, ModalShowingDisablesTheThreadsWindowsUntilTheFormIsUnloaded) {
   seenOwner = nullptr;
   static std::vector<HWND> watched;
   watched = {owner.hWnd(), other.hWnd(), plain};
-  UINT_PTR timer = ::SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
+  UINT_PTR timer = ::SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) CALLBACK {
     if (!current || !current->Visible() || ::GetActiveWindow() != current->hWnd()) return;
     seenOwner = ::GetWindow(current->hWnd(), GW_OWNER);
     for (HWND w : watched)
@@ -170,7 +170,7 @@ TEST(Forms, AModalFormWithoutOwnerHasATaskBarButtonAndComesToTheFront) {
   owner = foreground = reinterpret_cast<HWND>(1);
   exStyle = 0;
   ::SetActiveWindow(nullptr);
-  UINT_PTR timer = ::SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
+  UINT_PTR timer = ::SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) CALLBACK {
     if (!current || !current->Visible()) return;
     self = current->hWnd();
     owner = ::GetWindow(self, GW_OWNER);

@@ -48,7 +48,7 @@ HWND IconBox(HWND box) {
   HWND found = nullptr;
   ::EnumChildWindows(
       box,
-      [](HWND hwnd, LPARAM lp) -> BOOL {
+      [](HWND hwnd, LPARAM lp) CALLBACK -> BOOL {
         char cls[64];
         ::GetClassNameA(hwnd, cls, sizeof cls);
         if (lstrcmpA(cls, "TavForms.PictureBox") == 0 && ::GetParent(hwnd) != ::GetAncestor(hwnd, GA_ROOT)) {
@@ -609,7 +609,7 @@ void CheckLayoutFigures() {
       // Buttons 120 below the text area, the box 120 below the buttons or the
       // check box; the text area 375 above and below the text.
       HWND labelWnd = nullptr;
-      ::EnumChildWindows(box, [](HWND hwnd, LPARAM lp) -> BOOL {
+      ::EnumChildWindows(box, [](HWND hwnd, LPARAM lp) CALLBACK -> BOOL {
         char cls[32];
         ::GetClassNameA(hwnd, cls, sizeof cls);
         if (lstrcmpiA(cls, "Static") == 0) *reinterpret_cast<HWND*>(lp) = hwnd;

@@ -15,6 +15,7 @@ add_custom_command(
   VERBATIM)
 add_custom_target(tav_art DEPENDS ${TAV_ART_RC})
 
-# Every program that links the library carries them.
-target_sources(tav_lib INTERFACE ${TAV_ART_RC})
+# Every program of the tree that links the library carries them (an
+# installed package carries them compiled: cmake/TavPackage.cmake).
+target_sources(tav_lib INTERFACE $<BUILD_INTERFACE:${TAV_ART_RC}>)
 add_dependencies(tav_lib tav_art)
