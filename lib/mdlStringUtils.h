@@ -88,4 +88,19 @@ std::wstring FormatColumns(const rt::VariantArray& vTexts, const rt::VariantArra
 // The line under the caret of the text box (an EDIT control).
 std::wstring GetCurrentLine(HWND hTextBox);
 
+// ---- Toolbox: lists, character classes, quoting, comparison, search,
+// replacements, splitting, declaration field formats ----
+// Positions count characters from 1; 0 means not found.
+
+// sText split at the first sFind: sBefore the text before it, sAfter the text
+// after it (the whole text when nothing follows). Result: the length of
+// sBefore, 0 when sFind is not there (sBefore empty, sAfter the whole text).
+int32_t SplitAtFirst(const std::wstring& sText, const std::wstring& sFind, std::wstring& sBefore,
+                     std::wstring& sAfter);
+// sText split at the last sFind: sAfter the text after it, sBefore the text
+// before it (the whole text when sFind starts it). Result: the length of
+// sAfter, 0 when sFind is not there (sAfter empty, sBefore the whole text).
+int32_t SplitAtLast(const std::wstring& sText, const std::wstring& sFind, std::wstring& sAfter,
+                    std::wstring& sBefore);
+
 }  // namespace mdlStringUtils
