@@ -5,6 +5,7 @@
 
 #include <sddl.h>
 
+#include "lib/mdlAPIUtils.h"
 #include "lib/mdlDirAndFileUtilities.h"
 #include "lib/mdlRegistry.h"
 #include "rt/FileSystem.h"
@@ -62,8 +63,6 @@ std::wstring TokenUserSid() {
   ::LocalFree(text);
   return sid;
 }
-
-bool IsWinNT() { return (::GetVersion() & 0x80000000u) == 0; }
 
 }  // namespace
 
@@ -207,7 +206,7 @@ bool clsRegistry::RenameKey(HKEY hKeyMain, const std::wstring& sSubKeyName,
 }
 
 std::wstring clsRegistry::GetCurrentUserHKUSubKey() {
-  if (!IsWinNT()) return L".DEFAULT";
+  if (!mdlAPIUtils::IsWinNT()) return L".DEFAULT";
   std::vector<std::wstring> names;
   if (EnumSubKeys(HKEY_CURRENT_USER, L"Software\\Microsoft\\Protected Storage System Provider",
                   names) > 0 &&
