@@ -63,8 +63,6 @@ std::wstring FormatDocumentReference(const std::wstring& sName, const std::wstri
 // none matches, its negation when one does; true for no patterns.
 bool MatchesPatternList(const std::wstring& sText, const std::wstring& sPatterns,
                         bool bNoMatchResult, bool bExact);
-// The platform's wildcard rule (case-sensitive): * ? # [a-z] [!a-z].
-bool IsLike(const std::wstring& sText, const std::wstring& sPattern);
 
 // The user's setting "OutsideWorkingTimeSchedule" below the running
 // program's root, "MAIN\ЭД-2".

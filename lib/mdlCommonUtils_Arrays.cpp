@@ -14,8 +14,6 @@ namespace mdlCommonUtils {
 
 namespace {
 
-std::wstring QuoteText(const std::wstring& sText) { return L"\"" + sText + L"\""; }
-
 // Numbers, booleans and dates compare by value.
 bool ValueNumber(const rt::Variant& v, double& out) {
   if (v.IsEmpty()) return out = 0, true;
@@ -61,7 +59,7 @@ void SortItems(rt::VariantArray& vArray, bool bAscending, bool bNumbers) {
 }
 
 bool TextMatches(const rt::Variant& item, const std::wstring& sText, bool bCaseSensitive) {
-  return bCaseSensitive ? rt::CStr(item) == sText : rt::UCase(rt::CStr(item)) == rt::UCase(sText);
+  return mdlStringUtils::CompareTexts(rt::CStr(item), sText, true, 0, bCaseSensitive);
 }
 
 }  // namespace
@@ -281,7 +279,7 @@ std::wstring CollectionToList(const rt::CollectionRef& oCollection, const std::w
   if (!oCollection) return list;
   for (const rt::Variant& item : *oCollection) {
     const std::wstring text = rt::CStr(item);
-    mdlStringUtils::AppendToList(list, bQuote ? QuoteText(text) : text, sDelim,
+    mdlStringUtils::AppendToList(list, bQuote ? mdlStringUtils::QuoteText(text) : text, sDelim,
                                  false, 0, true);
   }
   return list;

@@ -9,14 +9,13 @@
 #include "lib/mdlStringUtils.h"
 #include "lib/mdlTypesUtils.h"
 #include "rt/App.h"
+#include "rt/Like.h"
 #include "rt/Locale.h"
 #include "rt/Text.h"
 
 namespace mdlCommonUtils {
 
 namespace {
-
-std::wstring QuoteText(const std::wstring& sText) { return L"\"" + sText + L"\""; }
 
 // Every 16-bit number once: no valid list expands to more.
 constexpr int64_t kMaxExpandedNumbers = 65536;
@@ -62,14 +61,14 @@ int16_t ExpandNumberList(const std::wstring& sText, std::wstring& sResult, int16
       int32_t first = 0, last = 0;
       if (!ReadListNumber(from, bAllowZero, bAllowNegative, first)) {
         state = 2;
-        message = L"Номер " + QuoteText(from) + L" указан неверно.";
+        message = L"Номер " + mdlStringUtils::QuoteText(from) + L" указан неверно.";
       } else if (!ReadListNumber(to, bAllowZero, bAllowNegative, last)) {
         state = 2;
-        message = L"Номер " + QuoteText(to) + L" указан неверно.";
+        message = L"Номер " + mdlStringUtils::QuoteText(to) + L" указан неверно.";
       } else if (last >= first && expanded + (last - first + 1) > kMaxExpandedNumbers) {
         // More numbers than a list of distinct 16-bit numbers can hold.
         state = 2;
-        message = L"Номер " + QuoteText(item) + L" указан неверно.";
+        message = L"Номер " + mdlStringUtils::QuoteText(item) + L" указан неверно.";
       }
       if (state == 0) {
         for (int32_t j = first; j <= last; ++j) {
@@ -187,53 +186,6 @@ std::wstring FormatDocumentReference(const std::wstring& sName, const std::wstri
   return s;
 }
 
-bool IsLike(const std::wstring& sText, const std::wstring& sPattern) {
-  // Backtracking over the last "*" only: linear in practice, never exponential.
-  size_t t = 0, p = 0, starP = std::wstring::npos, starT = 0;
-  auto matchOne = [&](size_t& pp, wchar_t ch) {
-    const wchar_t c = sPattern[pp];
-    if (c == L'?') return ++pp, true;
-    if (c == L'#') return ++pp, ch >= L'0' && ch <= L'9';
-    if (c == L'[') {
-      const size_t close = sPattern.find(L']', pp + 1);
-      if (close == std::wstring::npos) return false;  // an open list matches nothing
-      size_t k = pp + 1;
-      bool negate = false;
-      if (k < close && sPattern[k] == L'!') negate = true, ++k;
-      bool found = false;
-      for (; k < close; ++k) {
-        if (k + 2 < close && sPattern[k + 1] == L'-') {
-          if (ch >= sPattern[k] && ch <= sPattern[k + 2]) found = true;
-          k += 2;
-        } else if (sPattern[k] == ch) {
-          found = true;
-        }
-      }
-      pp = close + 1;
-      return found != negate;
-    }
-    return ++pp, c == ch;
-  };
-  while (t < sText.size()) {
-    if (p < sPattern.size() && sPattern[p] == L'*') {
-      starP = ++p;
-      starT = t;
-      continue;
-    }
-    size_t next = p;
-    if (p < sPattern.size() && matchOne(next, sText[t])) {
-      p = next;
-      ++t;
-      continue;
-    }
-    if (starP == std::wstring::npos) return false;
-    p = starP;
-    t = ++starT;
-  }
-  while (p < sPattern.size() && sPattern[p] == L'*') ++p;
-  return p == sPattern.size();
-}
-
 bool MatchesPatternList(const std::wstring& sText, const std::wstring& sPatterns,
                         bool bNoMatchResult, bool bExact) {
   if (sPatterns.empty()) return true;
@@ -246,7 +198,7 @@ bool MatchesPatternList(const std::wstring& sText, const std::wstring& sPatterns
     } else {
       for (wchar_t& ch : pattern)
         if (ch == L'_') ch = L'#';
-      matched = IsLike(sText, pattern);
+      matched = rt::Like(sText, pattern);
     }
     if (matched) return !bNoMatchResult;
   }

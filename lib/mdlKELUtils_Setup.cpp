@@ -207,7 +207,7 @@ std::wstring GetSupportWarning(const std::wstring& sSubject, std::wstring& sOper
   mdlStringUtils::AppendToList(text, sSubject, L" ", false, 0, true);
   return text + L" Не рекомендуется выполнять " + sOperation +
          L" без предварительной консультации со службой технической поддержки ООО " +
-         L"\"КЕЛ\"" + L".";
+         mdlStringUtils::QuoteText(L"КЕЛ") + L".";
 }
 
 bool AskContinueWithoutSupport() {
