@@ -25,8 +25,7 @@ int Sign(double d) { return d < 0 ? -1 : d > 0 ? 1 : 0; }
 
 double LeadingNumberOf(const rt::Variant& v) { return rt::LeadingNumber(rt::CStr(v)); }
 
-// Sorts the positions first..last of a list by key, keeping equal keys in
-// their order.
+// Sorts the positions 0..count-1 by key, keeping equal keys in their order.
 template <typename Key>
 std::vector<size_t> SortedOrder(size_t count, Key key, bool bAscending) {
   std::vector<size_t> order(count);
@@ -35,6 +34,48 @@ std::vector<size_t> SortedOrder(size_t count, Key key, bool bAscending) {
     const int c = key(a, b);
     return bAscending ? c < 0 : c > 0;
   });
+  return order;
+}
+
+// The positions of values in their order as variants, equal ones kept in
+// theirs. Each is sorted with the first characters of its text beside it,
+// so that most comparisons never leave the sorted records.
+std::vector<size_t> VariantOrder(const std::vector<const rt::Variant*>& values, bool bAscending) {
+  constexpr size_t kPrefix = 12;
+  struct Record {
+    const rt::Variant* Value;
+    size_t Index;
+    uint32_t Length;  // of the text; UINT32_MAX for a value that is no text
+    wchar_t Prefix[kPrefix];
+  };
+  std::vector<Record> records(values.size());
+  for (size_t i = 0; i < values.size(); ++i) {
+    Record& r = records[i];
+    r.Value = values[i];
+    r.Index = i;
+    r.Length = UINT32_MAX;
+    std::fill(std::begin(r.Prefix), std::end(r.Prefix), L'\0');
+    if (const std::wstring* text = values[i]->TryAs<std::wstring>()) {
+      r.Length = static_cast<uint32_t>(std::min<size_t>(text->size(), UINT32_MAX - 1));
+      std::copy_n(text->begin(), std::min(kPrefix, text->size()), r.Prefix);
+    }
+  }
+  auto compare = [](const Record& a, const Record& b) {
+    if (a.Length != UINT32_MAX && b.Length != UINT32_MAX) {
+      const size_t shown = std::min<size_t>({kPrefix, a.Length, b.Length});
+      for (size_t k = 0; k < shown; ++k)
+        if (a.Prefix[k] != b.Prefix[k]) return a.Prefix[k] < b.Prefix[k] ? -1 : 1;
+      if (a.Length <= kPrefix || b.Length <= kPrefix)
+        return a.Length < b.Length ? -1 : a.Length > b.Length ? 1 : 0;
+    }
+    return CompareVariants(*a.Value, *b.Value);
+  };
+  std::stable_sort(records.begin(), records.end(), [&](const Record& a, const Record& b) {
+    const int c = compare(a, b);
+    return bAscending ? c < 0 : c > 0;
+  });
+  std::vector<size_t> order(records.size());
+  for (size_t i = 0; i < records.size(); ++i) order[i] = records[i].Index;
   return order;
 }
 
@@ -48,9 +89,9 @@ void SortItems(rt::VariantArray& vArray, bool bAscending, bool bNumbers) {
     order = SortedOrder(items.size(), [&](size_t a, size_t b) { return Sign(keys[a] - keys[b]); },
                         bAscending);
   } else {
-    order = SortedOrder(items.size(),
-                        [&](size_t a, size_t b) { return CompareVariants(items[a], items[b]); },
-                        bAscending);
+    std::vector<const rt::Variant*> values(items.size());
+    for (size_t i = 0; i < items.size(); ++i) values[i] = &items[i];
+    order = VariantOrder(values, bAscending);
   }
   std::vector<rt::Variant> sorted;
   sorted.reserve(items.size());
@@ -96,25 +137,27 @@ void Sort2DArray(rt::VariantArray2D& vArray, int16_t iKey, bool bRecordsInSecond
   auto at = [&](int32_t record, int32_t field) -> rt::Variant& {
     return bRecordsInSecondIndex ? vArray.At(field, record) : vArray.At(record, field);
   };
-  std::vector<rt::Variant> keys(static_cast<size_t>(count));
-  std::vector<double> numbers(bNumeric ? keys.size() : 0);
+  std::vector<const rt::Variant*> keyRefs(static_cast<size_t>(count));
+  std::vector<double> numbers(bNumeric ? keyRefs.size() : 0);
   for (int32_t r = 0; r < count; ++r) {
-    keys[r] = at(first + r, iKey);
-    if (bNumeric) numbers[r] = LeadingNumberOf(keys[r]);
+    keyRefs[r] = &at(first + r, iKey);
+    if (bNumeric) numbers[r] = LeadingNumberOf(*keyRefs[r]);
   }
   const std::vector<size_t> order =
-      bNumeric ? SortedOrder(keys.size(), [&](size_t a, size_t b) { return Sign(numbers[a] - numbers[b]); },
+      bNumeric ? SortedOrder(keyRefs.size(), [&](size_t a, size_t b) { return Sign(numbers[a] - numbers[b]); },
                              bAscending)
-               : SortedOrder(keys.size(),
-                             [&](size_t a, size_t b) { return CompareVariants(keys[a], keys[b]); },
-                             bAscending);
-  const rt::VariantArray2D source = vArray;
-  const rt::VariantArray2D& from = source;
+               : VariantOrder(keyRefs, bAscending);
+  // Whole records move to their places, element by element along the other index.
+  std::vector<rt::Variant> old = std::move(vArray.Items);
+  vArray.Items.assign(old.size(), rt::Variant());
+  auto offset = [&](int32_t record, int32_t field) {
+    const int32_t i = bRecordsInSecondIndex ? field : record, j = bRecordsInSecondIndex ? record : field;
+    return static_cast<size_t>(i - vArray.LBound1) * static_cast<size_t>(vArray.Count2) +
+           static_cast<size_t>(j - vArray.LBound2);
+  };
   for (int32_t r = 0; r < count; ++r)
-    for (int32_t f = fieldFirst; f < fieldFirst + fields; ++f) {
-      const int32_t src = first + static_cast<int32_t>(order[r]);
-      at(first + r, f) = bRecordsInSecondIndex ? from.At(f, src) : from.At(src, f);
-    }
+    for (int32_t f = fieldFirst; f < fieldFirst + fields; ++f)
+      at(first + r, f) = std::move(old[offset(first + static_cast<int32_t>(order[r]), f)]);
 }
 
 void SwapValues(rt::Variant& vValue1, rt::Variant& vValue2) { std::swap(vValue1, vValue2); }
