@@ -112,6 +112,31 @@ class clsRegistry {
                  bool bAppendMode = false);
   bool ImportKeysFromRegFile(const std::wstring& sRegFile);
 
+  // ---- Key trees: INI files into keys, copies, renames, the user's key ----
+  // Each section of the INI file becomes a key below sSubKeyName, each entry
+  // a text value (yes/no words as "1"/"0"); true when the file was read to
+  // its end.
+  bool ImportKeyFromINI(HKEY hKeyMain, const std::wstring& sSubKeyName,
+                        const std::wstring& sIniFileName);
+  // The values of one key into another (created when missing); bOverwrite
+  // deletes the target's own values first.
+  void CopyValues(HKEY hKeyMain, const std::wstring& sSubKeyName,
+                  const std::wstring& sNewSubKeyName, bool bOverwrite);
+  // The key with everything below it merged into sNewSubKeyName (bOverwrite:
+  // that key is deleted first). True only when every value and sub-key
+  // arrived; false, with nothing copied, for a target inside the source.
+  bool CopyKey(HKEY hKeyMain, const std::wstring& sSubKeyName, const std::wstring& sNewSubKeyName,
+               bool bOverwrite);
+  // Gives the key's last part the name sRenameString; the source goes only
+  // when its copy is complete.
+  bool RenameKey(HKEY hKeyMain, const std::wstring& sSubKeyName, const std::wstring& sRenameString);
+  // The current user's key below HKEY_USERS (the security identifier);
+  // ".DEFAULT" outside the NT family.
+  std::wstring GetCurrentUserHKUSubKey();
+  // Whether the running program's own root ("...\MAIN") may be written;
+  // the key is created when missing.
+  bool CheckWriteAccess(HKEY hKeyMain);
+
  private:
   class RegFileWriter;
 
@@ -168,6 +193,12 @@ class clsRegistry {
   void ExportKeyValues(HKEY hKey, RegFileWriter& file);
   static std::wstring GetRegEditHeader() { return L"REGEDIT4"; }
   static int32_t HexToLong(std::wstring_view sText);
+
+  // Key trees. Each gives whether everything it was to copy arrived.
+  bool lCopyValue(HKEY hSourceKey, HKEY hTargetKey, const std::wstring& sKeyValueName);
+  bool lCopyValues(HKEY hSourceKey, HKEY hTargetKey);
+  bool lCopyKeyTree(HKEY hKeyMain, const std::wstring& sSourcePath, const std::wstring& sTargetPath,
+                    HKEY hSourceKey, HKEY hTargetKey);
 
   rt::unique_hkey hCurrentKey;
 };

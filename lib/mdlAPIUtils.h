@@ -1,8 +1,16 @@
-// Platform helpers: special folders.
+// Platform helpers: special folders; processes, services, synchronisation
+// objects and system information.
 #pragma once
 
+#include <windows.h>
+#include <shellapi.h>
+
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
+
+#include "rt/Handles.h"
 
 namespace mdlAPIUtils {
 
@@ -15,6 +23,128 @@ namespace detail {
 // SHELL32.DLL in the library, a test's own file in the tests.
 int16_t GetFolderPathWithShell(const std::wstring& sShellLibrary, int32_t lCSIDL, bool bCreate,
                                std::wstring& sFolderPath, bool bShowErrMsg);
+}  // namespace detail
+
+// ---- Processes, services, synchronisation, system information ------------
+// Messages go to the plain message box with the stop icon; functions with
+// bShowErrors false show nothing.
+
+// Starts sCommandLine with its window hidden (bHide) or normal. With bNoWait
+// lProcessId receives the new process's id; otherwise the call waits for the
+// program to end, letting the interface handle its messages meanwhile when
+// bDoEvents, and lProcessId becomes 0. True when the program was started.
+bool RunProcess(const std::wstring& sCommandLine, bool bHide, bool bDoEvents, bool bNoWait,
+                int32_t& lProcessId);
+// True while the process has not ended; a process that cannot be opened
+// counts as ended.
+bool IsProcessRunning(int32_t lProcessId);
+
+// OpenProcess. Codes 5 and 87 are never shown but reported in bAccessDenied
+// and bNotFound; the handle is empty on failure.
+rt::unique_handle SrvOpenProcess(int32_t lProcessId, int32_t lAccess, bool bShowErrors,
+                                 bool& bAccessDenied, bool& bNotFound);
+bool SrvTerminateProcess(HANDLE hProcess, int32_t lExitCode, bool bShowErrors);
+// True when the process was ended or no longer exists (bNotFound).
+bool KillProcess(int32_t lProcessId, int32_t lExitCode, bool bShowErrors, bool& bAccessDenied,
+                 bool& bNotFound);
+// The ids of the machine's processes; their number.
+int32_t SrvEnumProcesses(std::vector<DWORD>& lProcessIds, bool bShowErrors);
+// The modules of a process, the program first; bPartialCopy when the process
+// is of the other bitness.
+int32_t SrvEnumProcessModules(HANDLE hProcess, std::vector<HMODULE>& hModules, bool bShowErrors,
+                              bool& bPartialCopy);
+std::wstring SrvGetModuleFileName(HANDLE hProcess, HMODULE hModule, bool bShowErrors);
+// The image name in the platform's device form (\Device\...).
+std::wstring SrvGetProcessImageFileName(HANDLE hProcess, bool bShowErrors);
+// The program of a process: its full path or only its file name.
+std::wstring GetProcessName(int32_t lProcessId, bool bFullPath, bool bShowErrors);
+// The full path of the program that owns the window.
+std::wstring GetWindowProcessName(HWND hWnd);
+// The id of the first process whose program file is sExeName (any letter
+// case); 0 when none is.
+int32_t FindProcessByName(const std::wstring& sExeName);
+bool KillProcessByName(const std::wstring& sExeName);
+
+// ShellExecuteEx with the verb on the file; hWnd and lShowCmd are not passed
+// on (the record always asks for normal showing). Without bSystemErrorUI the
+// shell shows no error dialogs and a failure is shown here instead.
+bool ExecuteShellOperation(HWND hWnd, const std::wstring& sOperation, const std::wstring& sFile,
+                           const std::wstring& sParameters, const std::wstring& sDirectory,
+                           int32_t lShowCmd, bool bSystemErrorUI);
+// The record ExecuteShellOperation hands to the shell. The texts must outlive it.
+SHELLEXECUTEINFOA BuildShellExecuteInfo(const std::string& sOperation, const std::string& sFile,
+                                        const std::string& sParameters,
+                                        const std::string& sDirectory, bool bSystemErrorUI);
+// 12 with the shell's error dialogs, 1036 without.
+ULONG GetShellExecuteMask(bool bSystemErrorUI);
+// The record built and handed to the shell, without a message of ours: the
+// instance code the shell gave back (above 32: success).
+INT_PTR ShellExecuteRecord(const std::wstring& sOperation, const std::wstring& sFile,
+                           const std::wstring& sParameters, const std::wstring& sDirectory,
+                           bool bSystemErrorUI);
+
+// Services. Empty machine and database names stand for the local machine and
+// its active database.
+bool GetServiceStatus(const std::wstring& sMachineName, const std::wstring& sDatabaseName,
+                      const std::wstring& sServiceName, SERVICE_STATUS& Status);
+bool IsServiceRunning(const std::wstring& sMachineName, const std::wstring& sDatabaseName,
+                      const std::wstring& sServiceName);
+
+// Named mutexes and events between processes. Nothing is shown: the texts go
+// to sErrMsg. hMutex and hEvent belong to the caller (CloseHandleIfOpen).
+bool SetMailOwnership_TermSrv(const std::wstring& sMutexName, bool bInitialOwner, int32_t lTimeout,
+                              HANDLE& hMutex, const std::wstring& sCallerName,
+                              std::wstring& sErrMsg);
+void ReleaseMailOwnership_TermSrv(HANDLE& hMutex, const std::wstring& sCallerName,
+                                  std::wstring& sErrMsg);
+// False only when an existing event was not signalled in time; a zero
+// hEvent is created (manual reset, not signalled) and true is returned.
+bool WaitForNamedEvent(const std::wstring& sEventName, int32_t lTimeout, HANDLE& hEvent,
+                       std::wstring& sErrMsg);
+void SetEventIfOpen(HANDLE hEvent);
+void CloseHandleIfOpen(HANDLE& hHandle);
+
+// System information.
+struct WinVersionRecord {
+  int32_t lMajorVersion = 0;
+  int32_t lMinorVersion = 0;
+  int32_t lBuildNumber = 0;
+  int32_t lPlatformId = 0;  // 0 Win32s, 1 Windows 95 family, 2 NT family
+  std::wstring sCSDVersion;
+};
+bool GetWinVersionInfo(WinVersionRecord& WinVer);
+bool IsWinNT();
+std::wstring GetWinVersionName(const WinVersionRecord& WinVer);
+std::wstring GetNetBIOSComputerName();
+// With bWithDomain: "<domain>\<user>" unless the domain is empty.
+std::wstring GetCurrentUserName(bool bWithDomain);
+std::wstring LookupUserDomain(const std::wstring& sAccountName);
+// Minutes to add to local time for UTC, the daylight or standard bias included.
+int16_t GetTimeZoneBias();
+// -180 in daylight time, -240 otherwise, 0 on failure.
+int16_t GetFixedTimeZoneBias();
+uint16_t GetSystemDefaultLanguage();
+bool IsRussianSystemLanguage();
+int32_t GetLastErrorCode();
+// Puts sText on the clipboard with the Russian keyboard layout current: as
+// plain text in the Russian code page with the Russian locale, and as
+// Unicode text. False when the clipboard could not be filled.
+bool SetClipboardTextRussian(const std::wstring& sText);
+
+namespace detail {
+// The one road to the shell's ShellExecuteEx: tests put a recorder here
+// (rt::ScopedHook) so that no program or browser is started; empty, the
+// platform is called.
+using ShellExecuteFn = std::function<BOOL(SHELLEXECUTEINFOA&)>;
+ShellExecuteFn& ShellExecuteHook();
+// The message of a failed service-manager call ("OpenSCManager",
+// "OpenService", "QueryServiceStatus"), with the explanation of its code.
+std::wstring ServiceErrorText(const std::wstring& sCall, DWORD lCode,
+                              const std::wstring& sDatabaseName);
+// The keyboard layout switch of SetClipboardTextRussian; tests replace it
+// where the platform cannot make a layout current for the process.
+using ActivateKeyboardLayoutFn = HKL (*)(HKL hkl, UINT flags);
+extern ActivateKeyboardLayoutFn ActivateLayout;
 }  // namespace detail
 
 }  // namespace mdlAPIUtils

@@ -25,3 +25,25 @@ std::wstring GetRegErrorText(int32_t lErrorCode);
 clsRegistry& SharedRegistry();
 
 }  // namespace mdlRegistry
+
+// ---- Product registry roots and the shared proxy server settings ----------
+namespace mdlRegistry {
+
+// The product's root below HKEY_CURRENT_USER ("Software\KEL\TAV\") followed
+// by sSubPath. An empty sProductCode stands for the running program and
+// receives its executable name.
+std::wstring GetProductRegPath(const std::wstring& sSubPath, std::wstring& sProductCode);
+
+// The proxy server settings that the maker's programs share, in
+// HKEY_CURRENT_USER\Software\KEL\ProxyServerSettings. iMode -1 means that
+// they were never made. The password is stored scrambled by ScrambleText, as
+// the other programs read it: an obfuscation, not a protection.
+void ReadProxySettings(int16_t& iMode, bool& bAuthIsRequired, std::wstring& sSrvAddr,
+                       std::wstring& sSrvPort, std::wstring& sSrvLogin, std::wstring& sSrvPwd);
+void WriteProxySettings(int16_t iMode, bool bAuthIsRequired, const std::wstring& sSrvAddr,
+                        const std::wstring& sSrvPort, const std::wstring& sSrvLogin,
+                        const std::wstring& sSrvPwd);
+// Writes the first settings (mode 1, no login) when none were made.
+void InitProxySettings();
+
+}  // namespace mdlRegistry

@@ -181,4 +181,14 @@ std::wstring CStr(const Variant& value, const std::wstring& fallback) {
 }
 int32_t CLng(const Variant& value, int32_t fallback) { return ConvertOr<int32_t>(value, vbLong, fallback); }
 
+// ---- Two-dimensional arrays ----
+void VariantArray2D::ReDim(int32_t lbound1, int32_t ubound1, int32_t lbound2, int32_t ubound2) {
+  LBound1 = lbound1;
+  LBound2 = lbound2;
+  Count1 = ubound1 >= lbound1 ? ubound1 - lbound1 + 1 : 0;
+  Count2 = ubound2 >= lbound2 ? ubound2 - lbound2 + 1 : 0;
+  Items.assign(static_cast<size_t>(Count1) * static_cast<size_t>(Count2), Variant());
+  Allocated = true;
+}
+
 }  // namespace rt

@@ -141,4 +141,33 @@ int32_t CLng(const Variant& value, int32_t fallback = 0);
 VARIANT ToPlatformVariant(const Variant& value);
 Variant FromPlatformVariant(const VARIANT& value);
 
+// ---- Two-dimensional arrays ----
+// A two-dimensional array of variants with the lower bound of each index;
+// element (i, j) is Items[(i - LBound1) * Count2 + (j - LBound2)]. A
+// never-dimensioned array is not allocated.
+struct VariantArray2D {
+  bool Allocated = false;
+  int32_t LBound1 = 0, LBound2 = 0;
+  int32_t Count1 = 0, Count2 = 0;
+  std::vector<Variant> Items;
+
+  // Dimensions the array (lbound1 To ubound1, lbound2 To ubound2), every
+  // element Empty.
+  void ReDim(int32_t lbound1, int32_t ubound1, int32_t lbound2, int32_t ubound2);
+  int32_t UBound1() const { return LBound1 + Count1 - 1; }
+  int32_t UBound2() const { return LBound2 + Count2 - 1; }
+  bool InRange(int32_t i, int32_t j) const {
+    return Allocated && i >= LBound1 && i <= UBound1() && j >= LBound2 && j <= UBound2();
+  }
+  // The element; only for (i, j) InRange.
+  Variant& At(int32_t i, int32_t j) { return Items[Offset(i, j)]; }
+  const Variant& At(int32_t i, int32_t j) const { return Items[Offset(i, j)]; }
+
+ private:
+  size_t Offset(int32_t i, int32_t j) const {
+    return static_cast<size_t>(i - LBound1) * static_cast<size_t>(Count2) +
+           static_cast<size_t>(j - LBound2);
+  }
+};
+
 }  // namespace rt

@@ -1,0 +1,278 @@
+// Processes: starting and waiting, opening, ending, listing and naming them,
+// and shell operations.
+#include <windows.h>
+#include <psapi.h>
+#include <shellapi.h>
+
+#include "lib/mdlAPIUtils.h"
+#include "lib/mdlErrorHandle.h"
+#include "rt/App.h"
+#include "rt/Error.h"
+#include "rt/Text.h"
+
+namespace mdlAPIUtils {
+
+namespace {
+
+constexpr DWORD kStillActive = 259;
+
+void ShowStop(const std::wstring& text) { rt::MsgBox(text, MB_OK | MB_ICONSTOP); }
+
+std::wstring CallFailed(DWORD code, const wchar_t* call) {
+  return L"Ошибка " + rt::ToText(code) + L" в функции " + call;
+}
+
+// Waits for the process, letting the thread's window messages run as soon as
+// they arrive; no polling.
+void WaitWithEvents(HANDLE process) {
+  for (;;) {
+    DWORD r = ::MsgWaitForMultipleObjects(1, &process, FALSE, INFINITE, QS_ALLINPUT);
+    if (r == WAIT_OBJECT_0 + 1) {
+      rt::DoEvents();
+      continue;
+    }
+    return;  // ended, or the handle cannot be waited on
+  }
+}
+
+std::wstring FileNamePart(const std::wstring& path) {
+  size_t slash = path.find_last_of(L'\\');
+  return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+bool RunProcess(const std::wstring& sCommandLine, bool bHide, bool bDoEvents, bool bNoWait,
+                int32_t& lProcessId) {
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  si.dwFlags = STARTF_USESHOWWINDOW;
+  si.wShowWindow = static_cast<WORD>(bHide ? SW_HIDE : SW_SHOWNORMAL);
+  PROCESS_INFORMATION pi{};
+  std::string line = rt::ToAnsi(sCommandLine);
+  BOOL ok = ::CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS,
+                             nullptr, nullptr, &si, &pi);
+  rt::CaptureLastDllError();
+  if (!ok) return false;
+  rt::unique_handle process(pi.hProcess);
+  ::CloseHandle(pi.hThread);
+  if (bNoWait) {
+    lProcessId = static_cast<int32_t>(pi.dwProcessId);
+  } else {
+    if (bDoEvents)
+      WaitWithEvents(process.get());
+    else
+      ::WaitForSingleObject(process.get(), INFINITE);
+    lProcessId = 0;
+  }
+  return true;
+}
+
+bool IsProcessRunning(int32_t lProcessId) {
+  bool denied = false, notFound = false;
+  rt::unique_handle process =
+      SrvOpenProcess(lProcessId, PROCESS_QUERY_INFORMATION, false, denied, notFound);
+  if (!process) return false;
+  DWORD code = 0;
+  if (!::GetExitCodeProcess(process.get(), &code)) return false;
+  return code == kStillActive;
+}
+
+rt::unique_handle SrvOpenProcess(int32_t lProcessId, int32_t lAccess, bool bShowErrors,
+                                 bool& bAccessDenied, bool& bNotFound) {
+  bAccessDenied = false;
+  bNotFound = false;
+  HANDLE h = ::OpenProcess(static_cast<DWORD>(lAccess), FALSE, static_cast<DWORD>(lProcessId));
+  if (h) return rt::unique_handle(h);
+  DWORD code = ::GetLastError();
+  rt::CaptureLastDllError(code);
+  if (code == ERROR_ACCESS_DENIED)
+    bAccessDenied = true;
+  else if (code == ERROR_INVALID_PARAMETER)
+    bNotFound = true;
+  else if (bShowErrors)
+    ShowStop(CallFailed(code, L"OpenProcess"));
+  return {};
+}
+
+bool SrvTerminateProcess(HANDLE hProcess, int32_t lExitCode, bool bShowErrors) {
+  if (::TerminateProcess(hProcess, static_cast<UINT>(lExitCode))) return true;
+  DWORD code = ::GetLastError();
+  rt::CaptureLastDllError(code);
+  if (bShowErrors) ShowStop(CallFailed(code, L"TerminateProcess"));
+  return false;
+}
+
+bool KillProcess(int32_t lProcessId, int32_t lExitCode, bool bShowErrors, bool& bAccessDenied,
+                 bool& bNotFound) {
+  bAccessDenied = false;
+  bNotFound = false;
+  if (lProcessId == 0) return false;
+  rt::unique_handle process =
+      SrvOpenProcess(lProcessId, PROCESS_TERMINATE, bShowErrors, bAccessDenied, bNotFound);
+  if (!process) return bNotFound;
+  return SrvTerminateProcess(process.get(), lExitCode, bShowErrors);
+}
+
+int32_t SrvEnumProcesses(std::vector<DWORD>& lProcessIds, bool bShowErrors) {
+  // The buffer doubles until the platform leaves part of it unused.
+  std::vector<DWORD> ids(50);
+  for (;;) {
+    DWORD bytes = 0;
+    const DWORD size = static_cast<DWORD>(ids.size() * sizeof(DWORD));
+    if (!::EnumProcesses(ids.data(), size, &bytes)) {
+      DWORD code = ::GetLastError();
+      rt::CaptureLastDllError(code);
+      if (bShowErrors) ShowStop(CallFailed(code, L"EnumProcesses"));
+      lProcessIds.clear();
+      return 0;
+    }
+    if (bytes < size) {
+      ids.resize(bytes / sizeof(DWORD));
+      break;
+    }
+    ids.resize(ids.size() * 2);
+  }
+  lProcessIds = std::move(ids);
+  return static_cast<int32_t>(lProcessIds.size());
+}
+
+int32_t SrvEnumProcessModules(HANDLE hProcess, std::vector<HMODULE>& hModules, bool bShowErrors,
+                              bool& bPartialCopy) {
+  bPartialCopy = false;
+  std::vector<HMODULE> modules(400 / 4);
+  for (;;) {
+    DWORD needed = 0;
+    const DWORD size = static_cast<DWORD>(modules.size() * sizeof(HMODULE));
+    if (!::EnumProcessModules(hProcess, modules.data(), size, &needed)) {
+      DWORD code = ::GetLastError();
+      rt::CaptureLastDllError(code);
+      if (code == ERROR_PARTIAL_COPY)
+        bPartialCopy = true;
+      else if (bShowErrors)
+        ShowStop(CallFailed(code, L"EnumProcessModules"));
+      hModules.clear();
+      return 0;
+    }
+    if (needed <= size) {
+      modules.resize(needed / sizeof(HMODULE));
+      break;
+    }
+    modules.resize(needed / sizeof(HMODULE));
+  }
+  hModules = std::move(modules);
+  return static_cast<int32_t>(hModules.size());
+}
+
+std::wstring SrvGetModuleFileName(HANDLE hProcess, HMODULE hModule, bool bShowErrors) {
+  char buf[MAX_PATH] = {};
+  DWORD len = ::GetModuleFileNameExA(hProcess, hModule, buf, MAX_PATH);
+  rt::CaptureLastDllError();
+  if (len == 0) {
+    if (bShowErrors) ShowStop(CallFailed(rt::ErrorState().LastDllError, L"GetModuleFileName"));
+    return {};
+  }
+  return rt::FromAnsi(std::string_view(buf, len));
+}
+
+std::wstring SrvGetProcessImageFileName(HANDLE hProcess, bool bShowErrors) {
+  char buf[MAX_PATH] = {};
+  DWORD len = ::GetProcessImageFileNameA(hProcess, buf, MAX_PATH);
+  rt::CaptureLastDllError();
+  if (len == 0) {
+    if (bShowErrors)
+      ShowStop(CallFailed(rt::ErrorState().LastDllError, L"GetProcessImageFileName"));
+    return {};
+  }
+  return rt::FromAnsi(std::string_view(buf, len));
+}
+
+std::wstring GetProcessName(int32_t lProcessId, bool bFullPath, bool bShowErrors) {
+  if (lProcessId == 0) return {};
+  bool denied = false, notFound = false;
+  rt::unique_handle process = SrvOpenProcess(
+      lProcessId, PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, bShowErrors, denied, notFound);
+  if (!process) return {};
+  std::vector<HMODULE> modules;
+  bool partial = false;
+  std::wstring name;
+  if (SrvEnumProcessModules(process.get(), modules, bShowErrors, partial) > 0)
+    name = SrvGetModuleFileName(process.get(), modules[0], bShowErrors);
+  else if (partial)
+    name = SrvGetProcessImageFileName(process.get(), bShowErrors);
+  return bFullPath ? name : FileNamePart(name);
+}
+
+std::wstring GetWindowProcessName(HWND hWnd) {
+  DWORD pid = 0;
+  if (!::GetWindowThreadProcessId(hWnd, &pid)) return {};
+  return GetProcessName(static_cast<int32_t>(pid), true, false);
+}
+
+int32_t FindProcessByName(const std::wstring& sExeName) {
+  std::vector<DWORD> ids;
+  SrvEnumProcesses(ids, false);
+  for (DWORD id : ids) {
+    if (id == 0) continue;
+    if (rt::TextEquals(GetProcessName(static_cast<int32_t>(id), false, false), sExeName,
+                       rt::Compare::Text))
+      return static_cast<int32_t>(id);
+  }
+  return 0;
+}
+
+bool KillProcessByName(const std::wstring& sExeName) {
+  int32_t id = FindProcessByName(sExeName);
+  if (id == 0) return false;
+  bool denied = false, notFound = false;
+  return KillProcess(id, 0, false, denied, notFound);
+}
+
+detail::ShellExecuteFn& detail::ShellExecuteHook() {
+  static ShellExecuteFn hook;
+  return hook;
+}
+
+ULONG GetShellExecuteMask(bool bSystemErrorUI) {
+  return bSystemErrorUI ? SEE_MASK_INVOKEIDLIST : SEE_MASK_INVOKEIDLIST | SEE_MASK_FLAG_NO_UI;
+}
+
+SHELLEXECUTEINFOA BuildShellExecuteInfo(const std::string& sOperation, const std::string& sFile,
+                                        const std::string& sParameters,
+                                        const std::string& sDirectory, bool bSystemErrorUI) {
+  SHELLEXECUTEINFOA info{};
+  info.cbSize = sizeof info;
+  info.fMask = GetShellExecuteMask(bSystemErrorUI);
+  info.lpVerb = sOperation.c_str();
+  info.lpFile = sFile.c_str();
+  info.lpParameters = sParameters.c_str();
+  info.lpDirectory = sDirectory.c_str();
+  info.nShow = SW_SHOWNORMAL;
+  return info;
+}
+
+INT_PTR ShellExecuteRecord(const std::wstring& sOperation, const std::wstring& sFile,
+                           const std::wstring& sParameters, const std::wstring& sDirectory,
+                           bool bSystemErrorUI) {
+  const std::string verb = rt::ToAnsi(sOperation), file = rt::ToAnsi(sFile),
+                    params = rt::ToAnsi(sParameters), dir = rt::ToAnsi(sDirectory);
+  SHELLEXECUTEINFOA info = BuildShellExecuteInfo(verb, file, params, dir, bSystemErrorUI);
+  const detail::ShellExecuteFn& hook = detail::ShellExecuteHook();
+  if (hook)
+    hook(info);
+  else
+    ::ShellExecuteExA(&info);
+  rt::CaptureLastDllError();
+  return reinterpret_cast<INT_PTR>(info.hInstApp);
+}
+
+bool ExecuteShellOperation(HWND, const std::wstring& sOperation, const std::wstring& sFile,
+                           const std::wstring& sParameters, const std::wstring& sDirectory,
+                           int32_t, bool bSystemErrorUI) {
+  const INT_PTR code = ShellExecuteRecord(sOperation, sFile, sParameters, sDirectory, bSystemErrorUI);
+  if (code > 32) return true;
+  if (!bSystemErrorUI) ShowStop(L"Ошибка " + rt::ToText(code) + L" при выполнении операции.");
+  return false;
+}
+
+}  // namespace mdlAPIUtils

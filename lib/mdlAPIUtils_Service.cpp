@@ -1,0 +1,75 @@
+// Services: the status of a service and whether it runs.
+#include <windows.h>
+
+#include "lib/mdlAPIUtils.h"
+#include "rt/App.h"
+#include "rt/Error.h"
+#include "rt/Text.h"
+
+namespace mdlAPIUtils {
+
+namespace {
+
+struct ServiceHandle {
+  SC_HANDLE h = nullptr;
+  explicit ServiceHandle(SC_HANDLE handle) : h(handle) {}
+  ServiceHandle(const ServiceHandle&) = delete;
+  ServiceHandle& operator=(const ServiceHandle&) = delete;
+  ~ServiceHandle() {
+    if (h) ::CloseServiceHandle(h);
+  }
+};
+
+const char* OrNull(const std::string& text) { return text.empty() ? nullptr : text.c_str(); }
+
+}  // namespace
+
+std::wstring detail::ServiceErrorText(const std::wstring& sCall, DWORD lCode,
+                                      const std::wstring& sDatabaseName) {
+  std::wstring why;
+  if (sCall == L"OpenSCManager") {
+    if (lCode == ERROR_ACCESS_DENIED) why = L"недостаточно прав для доступа к SCM";
+    if (lCode == ERROR_DATABASE_DOES_NOT_EXIST)
+      why = L"база данных " + sDatabaseName + L" не существует";
+    if (lCode == ERROR_INVALID_PARAMETER) why = L"указан неверный параметр";
+  } else if (sCall == L"OpenService") {
+    if (lCode == ERROR_ACCESS_DENIED) why = L"недостаточно прав для доступа к службе";
+    if (lCode == ERROR_INVALID_HANDLE) why = L"неверный дескриптор менеджера служб";
+    if (lCode == ERROR_INVALID_NAME) why = L"неверное имя службы";
+  } else if (sCall == L"QueryServiceStatus") {
+    if (lCode == ERROR_ACCESS_DENIED) why = L"недостаточно прав для запроса статуса службы";
+    if (lCode == ERROR_INVALID_HANDLE) why = L"неверный дескриптор службы";
+  }
+  std::wstring text = L"Ошибка " + rt::ToText(lCode) + L" при выполнении функции " + sCall;
+  if (!why.empty()) text += L": " + why;
+  return text;
+}
+
+bool GetServiceStatus(const std::wstring& sMachineName, const std::wstring& sDatabaseName,
+                      const std::wstring& sServiceName, SERVICE_STATUS& Status) {
+  auto fail = [&](const wchar_t* call) {
+    DWORD code = ::GetLastError();
+    rt::CaptureLastDllError(code);
+    // No such service is an answer, not an error.
+    if (code != ERROR_SERVICE_DOES_NOT_EXIST)
+      rt::MsgBox(detail::ServiceErrorText(call, code, sDatabaseName), MB_OK | MB_ICONSTOP);
+    return false;
+  };
+  const std::string machine = rt::ToAnsi(sMachineName), database = rt::ToAnsi(sDatabaseName),
+                    service = rt::ToAnsi(sServiceName);
+  ServiceHandle manager(::OpenSCManagerA(OrNull(machine), OrNull(database), GENERIC_READ));
+  if (!manager.h) return fail(L"OpenSCManager");
+  ServiceHandle handle(::OpenServiceA(manager.h, service.c_str(), SERVICE_QUERY_STATUS));
+  if (!handle.h) return fail(L"OpenService");
+  if (!::QueryServiceStatus(handle.h, &Status)) return fail(L"QueryServiceStatus");
+  return true;
+}
+
+bool IsServiceRunning(const std::wstring& sMachineName, const std::wstring& sDatabaseName,
+                      const std::wstring& sServiceName) {
+  SERVICE_STATUS status{};
+  return GetServiceStatus(sMachineName, sDatabaseName, sServiceName, status) &&
+         status.dwCurrentState == SERVICE_RUNNING;
+}
+
+}  // namespace mdlAPIUtils

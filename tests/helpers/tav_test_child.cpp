@@ -1,0 +1,89 @@
+// A program the process tests start for real. Its first argument names what
+// it does:
+//   exit N              ends at once with exit code N
+//   sleep MS            sleeps MS milliseconds, ends with 0
+//   wait NAME           waits until the named event is set, ends with 0
+//   window TITLE        shows a window titled TITLE until it is closed
+//   mutex NAME          owns the named mutex, sets the event NAME.ready,
+//                       waits for the event NAME.quit and ends without
+//                       releasing the mutex (so that it is abandoned)
+//   event NAME          creates the named event through WaitForNamedEvent;
+//                       ends with 0 when no text came back, 183 when the
+//                       text tells that the event existed, 1 otherwise
+//   record FILE ARG     writes ARG into FILE (a document handler)
+//   version -           ends with IsWinNT * 100000 + platform id * 10000 +
+//                       major * 100 + minor, as GetWinVersionInfo reads them
+#include <windows.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "lib/mdlAPIUtils.h"
+#include "rt/Text.h"
+
+namespace {
+
+HANDLE Event(const std::string& name) { return ::CreateEventA(nullptr, TRUE, FALSE, name.c_str()); }
+
+LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_DESTROY) ::PostQuitMessage(0);
+  return ::DefWindowProcA(hwnd, msg, wp, lp);
+}
+
+int ShowWindowUntilClosed(const std::string& title) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = WindowProc;
+  wc.hInstance = ::GetModuleHandleA(nullptr);
+  wc.lpszClassName = "TavTestChildWindow";
+  ::RegisterClassA(&wc);
+  HWND hwnd = ::CreateWindowA(wc.lpszClassName, title.c_str(), WS_OVERLAPPEDWINDOW, 0, 0, 200, 100,
+                              nullptr, nullptr, wc.hInstance, nullptr);
+  ::ShowWindow(hwnd, SW_SHOWNORMAL);
+  MSG msg;
+  while (::GetMessageA(&msg, nullptr, 0, 0) > 0) ::DispatchMessageA(&msg);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) return 2;
+  const std::string mode = argv[1], arg = argv[2];
+  if (mode == "exit") return std::atoi(arg.c_str());
+  if (mode == "sleep") {
+    ::Sleep(static_cast<DWORD>(std::atoi(arg.c_str())));
+    return 0;
+  }
+  if (mode == "wait") return ::WaitForSingleObject(Event(arg), INFINITE) == WAIT_OBJECT_0 ? 0 : 1;
+  if (mode == "window") return ShowWindowUntilClosed(arg);
+  if (mode == "mutex") {
+    HANDLE mutex = ::CreateMutexA(nullptr, TRUE, arg.c_str());
+    if (!mutex || ::GetLastError() == ERROR_ALREADY_EXISTS) return 1;
+    ::SetEvent(Event(arg + ".ready"));
+    ::WaitForSingleObject(Event(arg + ".quit"), INFINITE);
+    return 0;
+  }
+  if (mode == "event") {
+    HANDLE h = nullptr;
+    std::wstring text;
+    mdlAPIUtils::WaitForNamedEvent(rt::FromAnsi(arg), 0, h, text);
+    if (!h) return 1;
+    if (text.empty()) return 0;
+    return text == L"Ошибка при выполнении CreateEventA (183)" ? 183 : 1;
+  }
+  if (mode == "version") {
+    mdlAPIUtils::WinVersionRecord v;
+    if (!mdlAPIUtils::GetWinVersionInfo(v)) return 1;
+    return (mdlAPIUtils::IsWinNT() ? 100000 : 0) + v.lPlatformId * 10000 + v.lMajorVersion * 100 +
+           v.lMinorVersion;
+  }
+  if (mode == "record" && argc >= 4) {
+    HANDLE f = ::CreateFileA(arg.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return 1;
+    DWORD written = 0;
+    ::WriteFile(f, argv[3], static_cast<DWORD>(strlen(argv[3])), &written, nullptr);
+    ::CloseHandle(f);
+    return 0;
+  }
+  return 2;
+}

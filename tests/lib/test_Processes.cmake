@@ -1,0 +1,1 @@
+add_dependencies(test_Processes tav_test_child)
