@@ -42,4 +42,8 @@ warnings=$(grep ': warning: ' "$log" | sort -u || true)
 if [ -n "$warnings" ]; then
   echo "  $(echo "$warnings" | wc -l) warnings:"
   echo "$warnings"
+  if [ "${TAV_WERROR:-OFF}" = ON ]; then
+    echo "build: warnings are errors here (TAV_WERROR=ON)" >&2
+    exit 1
+  fi
 fi
