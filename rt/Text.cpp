@@ -3,8 +3,8 @@
 #include <windows.h>
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 namespace rt {
 
@@ -21,6 +21,24 @@ std::string Encode(std::wstring_view text, UINT codePage) {
 }  // namespace
 
 std::string ToAnsi(std::wstring_view text) { return Encode(text, CP_ACP); }
+
+bool TryToAnsi(std::wstring_view text, std::string& out, bool bName) {
+  out.clear();
+  if (text.empty()) return true;
+  if (bName && text.find(L'\0') != std::wstring_view::npos) return false;
+  const int length = static_cast<int>(text.size());
+  BOOL usedDefault = FALSE;
+  int n = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), length, nullptr, 0,
+                                nullptr, &usedDefault);
+  if (n <= 0 || usedDefault) return false;
+  std::string bytes(static_cast<size_t>(n), '\0');
+  ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), length, bytes.data(), n,
+                        nullptr, &usedDefault);
+  // The bytes must read back as the same text: no stand-in of any kind.
+  if (usedDefault || FromAnsi(bytes) != text) return false;
+  out = std::move(bytes);
+  return true;
+}
 std::string ToUtf8(std::wstring_view text) { return Encode(text, CP_UTF8); }
 
 std::wstring FromAnsi(std::string_view text) {
@@ -119,7 +137,7 @@ double LeadingNumber(std::wstring_view text) {
   std::string s;
   s.reserve(text.size());
   for (wchar_t ch : text) {
-    if (ch == L' ' || ch == L'\t' || ch == L'\n' || ch == L'\r') continue;
+    if (ch == L' ' || ch == L'\t' || ch == L'\n') continue;
     s.push_back(ch < 128 ? static_cast<char>(ch) : '\x7f');
   }
   if (s.size() >= 2 && s[0] == '&') {
@@ -147,7 +165,10 @@ double LeadingNumber(std::wstring_view text) {
   }
   std::string num;
   size_t i = 0;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) num.push_back(s[i++]);
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+    if (s[i] == '-') num.push_back('-');  // from_chars takes no plus sign
+    ++i;
+  }
   bool digits = false, dot = false;
   for (; i < s.size(); ++i) {
     if (std::isdigit(static_cast<unsigned char>(s[i]))) {
@@ -169,7 +190,10 @@ double LeadingNumber(std::wstring_view text) {
     while (k < s.size() && std::isdigit(static_cast<unsigned char>(s[k]))) exp.push_back(s[k++]);
     if (k > j) num += exp;
   }
-  double v = std::strtod(num.c_str(), nullptr);
+  // from_chars reads the full stop whatever setlocale says.
+  double v = 0;
+  const auto [end, ec] = std::from_chars(num.data(), num.data() + num.size(), v);
+  if (ec != std::errc() || end != num.data() + num.size()) return 0;
   return std::isfinite(v) ? v : 0;
 }
 

@@ -77,7 +77,9 @@ class Generator {
         return "[" + std::string(roots[Between(0, 4)]) + "\\" + scratch_ + "\\k1]";
       }
       case 3: return "[ ]";  // skipped, the current key stays
-      case 4: return "[HKCU\\" + scratch_ + "\\k1";  // no closing bracket: not a key line
+      case 4:  // no closing bracket, or a blank after it: no usable key line, what follows goes nowhere
+        orphan_ = true;
+        return "[HKCU\\" + scratch_ + "\\k1" + (Chance(50) ? "" : "] ");
       default: return " [HKCU\\" + scratch_ + "\\k2]";  // not first: not a key line
     }
   }
@@ -148,6 +150,8 @@ bool Expected(const std::wstring& text) {
       L"Ошибка несоответствия типов при записи в реестр: sKeyValueName = ",
       L"Ошибка №234 при вызове функции RegQueryEx (lKeyValueExists): sKeyValueName=",
       L"Ошибка №6 в функции ImportKeysFromRegFile: Overflow",
+      L"Ошибка в функции ImportKeysFromRegFile: имя содержит управляющий символ, строка ",
+      L"Ошибка в функции ImportKeysFromRegFile: список байтов параметра ",
   };
   for (const wchar_t* prefix : prefixes)
     if (text.rfind(prefix, 0) == 0) return true;
@@ -189,10 +193,11 @@ TEST(RegistryImportFuzz, MalformedFilesEndWithTheResultAndTouchOnlyTheirKeys) {
     for (const rt::MessageBoxRequest& box : boxes.Calls) EXPECT_TRUE(Expected(box.Text)) << Utf8(box.Text);
     const bool stopped = !boxes.Calls.empty() &&
                          boxes.Calls.back().Text == L"Ошибка №6 в функции ImportKeysFromRegFile: Overflow";
-    EXPECT_EQ(result, !stopped);
-    if (result) {
-      EXPECT_FALSE(reg.CurrentKeyExists());
-    }
+    const bool broken = std::any_of(boxes.Calls.begin(), boxes.Calls.end(), [](const rt::MessageBoxRequest& box) {
+      return box.Text.find(L"список байтов параметра") != std::wstring::npos;
+    });
+    EXPECT_EQ(result, !stopped && !broken);
+    EXPECT_FALSE(reg.CurrentKeyExists());
     failures += !result;
     if (HasFailure()) break;
   }
