@@ -181,11 +181,11 @@ int16_t GetIniSectionNames(rt::VariantArray& vNames, std::wstring& sIniFileName)
   std::wstring text = rt::FromAnsi(std::string_view(buffer.data(), std::min(n, size)));
   while (!text.empty() && text.back() == L'\0') text.pop_back();
   if (text.empty()) return 0;
-  for (size_t start = 0;;) {
-    const size_t end = text.find(L'\0', start);
-    vNames.Items.emplace_back(text.substr(start, end == std::wstring::npos ? end : end - start));
-    if (end == std::wstring::npos) break;
-    start = end + 1;
+  for (std::wstring_view rest = text;;) {
+    const size_t end = rest.find(L'\0');
+    vNames.Items.push_back(rt::Variant(std::wstring(rest.substr(0, end))));
+    if (end == std::wstring_view::npos) break;
+    rest.remove_prefix(end + 1);
   }
   // The count is 16 bits: past 32767 names it stays at 32767, never
   // negative and never more than the list holds; the list keeps every name.

@@ -19,10 +19,26 @@ bool IsFolderSpec(std::wstring_view p) {
   return !p.empty() && (p.back() == L'\\' || p.back() == L'/' || p.back() == L':');
 }
 
+// The wide form of an exact ANSI path, made full, with the "\\?\" prefix
+// that lets it run past MAX_PATH. The ANSI calls refuse such paths (error
+// 206) where a plain ANSI copy still reaches them under Wine, so the
+// crash-safe copy takes this form for its copy, rename and clean-up; the
+// names are those the ANSI calls would use.
+std::wstring LongWidePath(const std::string& ansi) {
+  const std::wstring path = FromAnsi(ansi);
+  DWORD n = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (n == 0) return path;
+  std::wstring full(n, L'\0');
+  n = ::GetFullPathNameW(path.c_str(), n, full.data(), nullptr);
+  full.resize(n);
+  if (full.size() >= 3 && full[1] == L':' && full[2] == L'\\') return L"\\\\?\\" + full;
+  return full;
+}
+
 // Removes a temporary file of ours whatever its attributes.
-void RemoveTemporary(const std::string& path) {
-  ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-  ::DeleteFileA(path.c_str());
+void RemoveTemporary(const std::wstring& path) {
+  ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  ::DeleteFileW(path.c_str());
 }
 
 }  // namespace
@@ -131,12 +147,13 @@ bool CopyFileComplete(std::wstring_view source, std::wstring_view target) {
     RaiseError(err::BadFileNameOrNumber);
     return false;
   }
-  std::string temp = dst;
-  temp[nameAt] = temp[nameAt] == '~' ? '$' : '~';
+  std::string tempName = dst;
+  tempName[nameAt] = tempName[nameAt] == '~' ? '$' : '~';
+  const std::wstring from = LongWidePath(src), to = LongWidePath(dst), temp = LongWidePath(tempName);
   RemoveTemporary(temp);  // left by a run that was killed
   // Fails when the temporary file is still there: then it is not ours to remove.
-  if (!::CopyFileA(src.c_str(), temp.c_str(), TRUE)) return RecordWin32Error(FileOp::Open);
-  if (!::MoveFileExA(temp.c_str(), dst.c_str(), MOVEFILE_WRITE_THROUGH)) {
+  if (!::CopyFileW(from.c_str(), temp.c_str(), TRUE)) return RecordWin32Error(FileOp::Open);
+  if (!::MoveFileExW(temp.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) {
     DWORD code = ::GetLastError();
     RemoveTemporary(temp);
     return RecordWin32Error(FileOp::Rename, code);

@@ -53,7 +53,8 @@ bool Kill(std::wstring_view path);
 // contents go to a temporary file in target's folder, which is renamed into
 // place when complete. The temporary file's name is target's name with its
 // first character replaced by "~" ("$" when it is "~"), as long as target's,
-// so it fits wherever target fits. One that a killed run left behind is
+// so it fits wherever target fits (the copy, the rename and the clean-up
+// run past MAX_PATH). One that a killed run left behind is
 // removed first; on every failure the temporary file is removed, whatever
 // its attributes. An existing target is never replaced (the copy then fails
 // with "file already exists").

@@ -67,9 +67,11 @@ class PreInstall : public ::testing::Test {
               L"TavNet\\Kel.Ved.Cmn.dll";
     targetDir_ = install_ + L"DISTR\\##\\TAVNet\\";
     target_ = targetDir_ + L"Kel.Ved.Cmn.dll";
+    // The wide calls make folders of any length.
+    for (size_t at = 3; at < targetDir_.size(); ++at)
+      if (targetDir_[at] == L'\\') ::CreateDirectoryW(Long(targetDir_.substr(0, at)).c_str(), nullptr);
     tavtest::WriteTextFile(install_ + L"SETUP.INI", L"[TAV]\r\nVersion=7.9\r\nProductName1=ТАВ\r\n");
     tavtest::WriteBytes(source_, kSourceBytes);
-    tavtest::MakeDirs(targetDir_);
     tavtest::MakeDirs(start_);
     tavtest::WriteTextFile(catalogues_.Cfg(), L"[TAV7]\r\nProductID=TAV\r\nInstallPath=" + install_ + L"\r\n");
   }
@@ -85,7 +87,7 @@ class PreInstall : public ::testing::Test {
   void ExpectNoLeftovers(const std::wstring& dir) {
     std::vector<std::wstring> names;
     WIN32_FIND_DATAW fd;
-    HANDLE find = ::FindFirstFileW((dir + L"*").c_str(), &fd);
+    HANDLE find = ::FindFirstFileW(Long(dir + L"*").c_str(), &fd);
     ASSERT_NE(find, INVALID_HANDLE_VALUE);
     do {
       if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(fd.cFileName);
@@ -94,9 +96,12 @@ class PreInstall : public ::testing::Test {
     EXPECT_EQ(names, std::vector<std::wstring>{L"Kel.Ved.Cmn.dll"});
   }
 
+  // A path for the wide calls, whatever its length.
+  static std::wstring Long(const std::wstring& path) { return L"\\\\?\\" + path; }
+
   // The file's bytes through the wide calls; "" when it cannot be read.
   static std::string ReadWide(const std::wstring& path) {
-    rt::unique_hfile file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    rt::unique_hfile file(::CreateFileW(Long(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
     if (!file) return {};
     std::string bytes(4096, '\0');
     DWORD got = 0;
@@ -127,9 +132,9 @@ TEST_F(PreInstall, CopiesIntoADistributionFolderOfTheLongestAnsiPaths) {
     const std::wstring base = root_ / (L"Длинный путь " + std::to_wstring(length) + L"\\");
     const size_t fixed = base.size() + std::wstring(L"\\DISTR\\##\\TAVNet").size();
     ASSERT_LT(fixed, length);
-    Install(base + std::wstring(length - fixed, L'п') + L"\\");
+    Install(base + std::wstring(length - fixed, L'p') + L"\\");
     ASSERT_EQ(targetDir_.size(), length + 1);
-    ASSERT_NE(::GetFileAttributesW(targetDir_.c_str()), INVALID_FILE_ATTRIBUTES);
+    ASSERT_NE(::GetFileAttributesW(Long(targetDir_).c_str()), INVALID_FILE_ATTRIBUTES);
     ExpectQuietRun();
     EXPECT_EQ(ReadWide(target_), kSourceBytes);
     ExpectNoLeftovers(targetDir_);

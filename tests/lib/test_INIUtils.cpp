@@ -4,6 +4,7 @@
 
 #include "lib/mdlDirAndFileUtilities.h"
 #include "lib/mdlINIUtils.h"
+#include "rt/Error.h"
 #include "rt/Text.h"
 #include "support/TestSupport.h"
 

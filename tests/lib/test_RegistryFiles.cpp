@@ -197,7 +197,7 @@ TEST(RegistryImport, ReadsExactlyWhatTheExportWrites) {
     std::string file;
     bool result;
     Snapshot expected;
-    std::vector<std::wstring> boxes;
+    std::vector<std::wstring> boxes = {};
   } cases[] = {
       {"short and full root names, [ ] keeps the key, a second header",
        Lines({"REGEDIT4", "", "[" + s + "\\a]", "\"x\"=\"1\"", "[ ]", "\"y\"=\"2\"", "REGEDIT4",
@@ -214,8 +214,8 @@ TEST(RegistryImport, ReadsExactlyWhatTheExportWrites) {
        {{"", {{"a", Bin("\x0A\x0B")}, {"c", Bin(std::string(2, '\0'))}, {"d", Bin(std::string("\0\x01", 2))},
               {"e", Bin("\x01\x02\x03\x04")}, {"f", Sz("hex(2):41,00,42,00")}}}}},
       {"quoted data are always texts",
-       Lines({"[" + s + "]", "\"h\"=\"hex:41,42\"", "\"d\"=\"dword:2a\"", "\"H\"=\"HEX:\""}), true,
-       {{"", {{"h", Sz("hex:41,42")}, {"d", Sz("dword:2a")}, {"H", Sz("HEX:")}}}}},
+       Lines({"[" + s + "]", "\"h\"=\"hex:41,42\"", "\"d\"=\"dword:2a\"", "\"x\"=\"HEX:\""}), true,
+       {{"", {{"h", Sz("hex:41,42")}, {"d", Sz("dword:2a")}, {"x", Sz("HEX:")}}}}},
       {"byte lists continued over lines, as regedit writes them",
        Lines({"[" + s + "]", "\"a\"=hex:01,02,\\", "  03,\\", "  04,05", "\"b\"=hex(2):41,00,\\  ", "  42,00",
               "\"c\"=\"1\""}),

@@ -164,8 +164,8 @@ TEST(CopyFileComplete, ItsTemporaryFileFitsWhereTheTargetFitsAndNeverStays) {
   };
   // A folder path too long for a temporary name of the platform's own
   // (MAX_PATH - 14), below a Cyrillic folder.
-  std::wstring to = dir / L"Папка\";
-  to += std::wstring(MAX_PATH - 10 - to.size(), L'd') + L"\";
+  std::wstring to = dir / L"Папка\\";
+  to += std::wstring(MAX_PATH - 10 - to.size(), L'd') + L"\\";
   tavtest::MakeDirs(to);
   const std::wstring src = dir / L"src.bin", dst = to + L"dst.bin";
   tavtest::WriteBytes(src, "data");

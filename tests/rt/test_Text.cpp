@@ -43,7 +43,7 @@ TEST(Text, TheExactAnsiFormRefusesEveryStandIn) {
       {L"€№", true, true, "\x88\xB9"},
       {L"", true, true, ""},
       {L"ü", false, false, ""},           // best fit would give u
-      {L"a\u2013b", false, true, "a\x96b"},  // en dash: a byte of its own
+      {L"a\u2013b", false, true, "a\x96" "b"},  // en dash: a byte of its own
       {L"\u0100", false, false, ""},      // best fit would give A
       {L"\U0001F600", false, false, ""},
       {L"?", true, true, "?"},
