@@ -76,6 +76,8 @@ inline void MakeKey(const std::wstring& path) {
 
 // A value as the registry keeps it: its type and its data bytes.
 struct RawValue {
+  RawValue() = default;
+  RawValue(DWORD type, std::string data) : Type(type), Data(std::move(data)) {}
   DWORD Type = REG_NONE;
   std::string Data;
   bool operator==(const RawValue&) const = default;

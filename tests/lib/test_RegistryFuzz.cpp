@@ -41,8 +41,9 @@ class Generator {
   static std::set<std::string> NamedKeys() {
     std::set<std::string> keys{""};
     for (int k = 0; k < 4; ++k) {
-      keys.insert("k" + std::to_string(k));
-      for (int s = 0; s < 3; ++s) keys.insert("k" + std::to_string(k) + "\\s" + std::to_string(s));
+      const std::string key = std::string(1, 'k').append(std::to_string(k));
+      keys.insert(key);
+      for (int s = 0; s < 3; ++s) keys.insert(key + "\\s" + std::to_string(s));
     }
     return keys;
   }
@@ -69,12 +70,12 @@ class Generator {
         static const char* roots[] = {"HKCU", "hkcu", "HKEY_CURRENT_USER", "HKEY_current_USER"};
         std::string key = std::string(roots[Between(0, 3)]) + "\\" + scratch_ + "\\k" + std::to_string(Between(0, 3));
         if (Chance(40)) key += "\\s" + std::to_string(Between(0, 2));
-        return "[" + std::string(Between(0, 2), ' ') + key + std::string(Between(0, 2), ' ') + "]";
+        return std::string(1, '[').append(Between(0, 2), ' ').append(key).append(Between(0, 2), ' ').append("]");
       }
       case 2: {  // an unknown root: what follows goes nowhere
         orphan_ = true;
         static const char* roots[] = {"HKXX", "HKEY_PERFORMANCE_DATA", "", "HKCU2", "SOFTWARE"};
-        return "[" + std::string(roots[Between(0, 4)]) + "\\" + scratch_ + "\\k1]";
+        return std::string(1, '[').append(roots[Between(0, 4)]).append("\\").append(scratch_).append("\\k1]");
       }
       case 3: return "[ ]";  // skipped, the current key stays
       case 4:  // no closing bracket, or a blank after it: no usable key line, what follows goes nowhere
@@ -97,7 +98,7 @@ class Generator {
         std::string line = Name() + "=" + (Chance(50) ? "hex:" : "HEX:");
         const int groups = Between(0, 20);
         for (int g = 0; g < groups; ++g)
-          line += (g ? "," : "") + HexDigits(Chance(1) ? 3 : Between(0, 2));
+          line.append(g ? "," : "").append(HexDigits(Chance(1) ? 3 : Between(0, 2)));
         return line;
       }
       case 3: {  // unbalanced quotation marks
