@@ -17,8 +17,18 @@ namespace {
 constexpr DWORD kNameBufferLength = 4096;
 // The data buffer of the listing of values.
 constexpr DWORD kDataBufferLength = 4096;
+// The longest part of a path that the ANSI calls take in one step under
+// Wine (its static conversion buffer holds MAX_PATH characters).
+constexpr size_t kPathPartLength = 240;
 // Lists are counted in 16 bits.
 constexpr size_t kMaxListCount = 32767;
+
+// The platform's predefined root handles (0x80000000 and up).
+bool IsPredefinedRoot(HKEY hKey) {
+  const auto value = reinterpret_cast<LONG_PTR>(hKey);
+  return value >= static_cast<LONG_PTR>(static_cast<LONG>(0x80000000)) &&
+         value <= static_cast<LONG_PTR>(static_cast<LONG>(0x800000FF));
+}
 }  // namespace
 
 void clsRegistry::ShowMessage(const std::wstring& sText) { rt::MsgBox(sText, MB_OK | MB_ICONSTOP); }
@@ -36,11 +46,95 @@ std::wstring clsRegistry::lTrimBuffer(const char* buffer, DWORD length, bool bBi
   return rt::FromAnsi(bytes.substr(0, bytes.find('\0')));
 }
 
+REGSAM clsRegistry::lWithView(HKEY hKeyMain, const std::string& sPath, REGSAM lAccess) {
+#ifdef _WIN64
+  // The 32-bit view bit where the platform keeps the views apart: below the
+  // roots, except HKEY_CURRENT_USER outside Software\Classes (one key for
+  // both views there, and a create with the bit costs a call per level under
+  // Wine). A key the class opened already lies in its view.
+  constexpr std::string_view kClasses = "software\\classes";
+  const bool bSeparate =
+      IsPredefinedRoot(hKeyMain) &&
+      (hKeyMain != HKEY_CURRENT_USER ||
+       (sPath.size() >= kClasses.size() &&
+        ::CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, sPath.data(), static_cast<int>(kClasses.size()),
+                         kClasses.data(), static_cast<int>(kClasses.size())) == CSTR_EQUAL &&
+        (sPath.size() == kClasses.size() || sPath[kClasses.size()] == '\\')));
+  if (bSeparate && (lAccess & (KEY_WOW64_32KEY | KEY_WOW64_64KEY)) == 0) lAccess |= KEY_WOW64_32KEY;
+#else
+  (void)hKeyMain;
+  (void)sPath;
+#endif
+  return lAccess;
+}
+
+LONG clsRegistry::lRegOpenPath(HKEY hKeyMain, const std::string& sPath, REGSAM lAccess,
+                               bool bCreate, rt::unique_hkey& hKeyResult, DWORD* pDisposition) {
+  auto one = [&](HKEY hParent, const std::string& sName, rt::unique_hkey& hKey) {
+    char emptyClass[] = "";
+    DWORD disposition = 0;  // created or opened: both are success
+    const REGSAM sam = lWithView(hParent, sName, lAccess);
+    LONG code = bCreate ? ::RegCreateKeyExA(hParent, sName.c_str(), 0, emptyClass, REG_OPTION_NON_VOLATILE,
+                                            sam, nullptr, hKey.addressof(), &disposition)
+                        : ::RegOpenKeyExA(hParent, sName.c_str(), 0, sam, hKey.addressof());
+    if (pDisposition) *pDisposition = disposition;
+    return code;
+  };
+  LONG code = one(hKeyMain, sPath, hKeyResult);
+  if (code == ERROR_SUCCESS || code == ERROR_FILE_NOT_FOUND || code == ERROR_ACCESS_DENIED ||
+      sPath.find('\\') == std::string::npos)
+    return code;
+  // A few levels at a time, each call's part short enough for the ANSI
+  // call; the first part that fails gives the code.
+  rt::unique_hkey hParent;
+  for (size_t from = 0;;) {
+    // From this level on, as many whole levels as fit (at least one).
+    size_t end = sPath.find('\\', from);
+    while (end != std::string::npos) {
+      const size_t next = sPath.find('\\', end + 1);
+      if ((next == std::string::npos ? sPath.size() : next) - from > kPathPartLength) break;
+      end = next;
+    }
+    const std::string part = sPath.substr(from, end == std::string::npos ? end : end - from);
+    rt::unique_hkey hLevel;
+    LONG step = one(hParent ? hParent.get() : hKeyMain, part, hLevel);
+    if (step != ERROR_SUCCESS) return step;
+    hParent = std::move(hLevel);
+    if (end == std::string::npos) break;
+    from = end + 1;
+  }
+  hKeyResult = std::move(hParent);
+  return ERROR_SUCCESS;
+}
+
+bool clsRegistry::lToAnsi(const std::wstring& sText, std::string& out, bool bName,
+                          const wchar_t* sTail) {
+  if (rt::TryToAnsi(sText, out, bName)) return true;
+  rt::RaiseError(rt::err::InvalidCall,
+                 bName ? L"имя содержит символ NUL или символ, которого нет в кодовой странице ANSI"
+                       : L"текст содержит символ, которого нет в кодовой странице ANSI");
+  ShowMessage(ErrorNo(rt::ErrorState().Number) + sTail + rt::ErrorState().Description);
+  return false;
+}
+
+LONG clsRegistry::lEnumKeyName(HKEY hKey, DWORD index, std::string& buffer, std::wstring& sName) {
+  buffer.resize(kNameBufferLength);
+  DWORD nameLength = kNameBufferLength;
+  FILETIME lastWrite;
+  LONG code = ::RegEnumKeyExA(hKey, index, buffer.data(), &nameLength, nullptr, nullptr, nullptr,
+                              &lastWrite);
+  // 234 cannot come from a name that fits the buffer; it is no name.
+  if (code == ERROR_SUCCESS)
+    sName = lTrimBuffer(buffer.data(), std::min(nameLength, kNameBufferLength), false);
+  return code;
+}
+
 bool clsRegistry::lOpenKey(HKEY hKeyMain, const std::wstring& sSubKeyName,
                            rt::unique_hkey& hKeyResult, REGSAM lAccess,
                            bool ErrorMessageIfNotExists, bool bShowAccessDenied) {
-  LONG code = ::RegOpenKeyExA(hKeyMain, rt::ToAnsi(sSubKeyName).c_str(), 0, lAccess,
-                              hKeyResult.addressof());
+  std::string name;
+  if (!lToAnsi(sSubKeyName, name, true, L" в функции lOpenKey : ")) return false;
+  LONG code = lRegOpenPath(hKeyMain, name, lAccess, false, hKeyResult);
   if (code == ERROR_SUCCESS) return true;
   if (code == ERROR_FILE_NOT_FOUND) {
     if (ErrorMessageIfNotExists)
@@ -55,12 +149,11 @@ bool clsRegistry::lOpenKey(HKEY hKeyMain, const std::wstring& sSubKeyName,
 }
 
 bool clsRegistry::lCreateKey(HKEY hKeyMain, const std::wstring& sSubKeyName,
-                             rt::unique_hkey& hKeyResult, bool bShowAccessDenied) {
-  char emptyClass[] = "";
-  DWORD disposition = 0;  // created or opened: both are success
-  LONG code = ::RegCreateKeyExA(hKeyMain, rt::ToAnsi(sSubKeyName).c_str(), 0, emptyClass,
-                                REG_OPTION_NON_VOLATILE, kAccessAll, nullptr,
-                                hKeyResult.addressof(), &disposition);
+                             rt::unique_hkey& hKeyResult, bool bShowAccessDenied,
+                             DWORD* pDisposition) {
+  std::string name;
+  if (!lToAnsi(sSubKeyName, name, true, L" в функции lCreateKey: ")) return false;
+  LONG code = lRegOpenPath(hKeyMain, name, kAccessAll, true, hKeyResult, pDisposition);
   if (code == ERROR_SUCCESS) return true;
   if (code != ERROR_ACCESS_DENIED || bShowAccessDenied)
     ShowMessage(ErrorNo(code) + L" при вызове функции RegCreateKeyEx (lCreateKey): hKeyMain=" +
@@ -91,23 +184,22 @@ int16_t clsRegistry::lEnumNames(HKEY hKey, std::vector<std::wstring>& sNames, bo
     return 0;
   }
   std::vector<std::wstring> names;
-  char name[kNameBufferLength], keyClass[kNameBufferLength];
-  BYTE data[kDataBufferLength];
+  std::string name(kNameBufferLength, '\0');
+  std::vector<BYTE> data(kDataBufferLength);
   LONG code = ERROR_SUCCESS;
   for (DWORD index = 0;; ++index) {
-    DWORD nameLength = kNameBufferLength;
-    name[0] = '\0';
+    std::wstring sName;
     if (bValues) {
-      DWORD dataLength = kDataBufferLength, type = 0;
-      code = ::RegEnumValueA(hKey, index, name, &nameLength, nullptr, &type, data, &dataLength);
+      DWORD nameLength = kNameBufferLength, dataLength = kDataBufferLength, type = 0;
+      code = ::RegEnumValueA(hKey, index, name.data(), &nameLength, nullptr, &type, data.data(),
+                             &dataLength);
+      // A value whose data do not fit (234) ends the list.
+      if (code == ERROR_SUCCESS)
+        sName = lTrimBuffer(name.data(), std::min(nameLength, kNameBufferLength), false);
     } else {
-      DWORD classLength = kNameBufferLength;
-      FILETIME lastWrite;
-      code = ::RegEnumKeyExA(hKey, index, name, &nameLength, nullptr, keyClass, &classLength,
-                             &lastWrite);
+      code = lEnumKeyName(hKey, index, name, sName);
     }
-    // A sub-key is listed also with 234; a value whose data do not fit ends the list.
-    if (code != ERROR_SUCCESS && (bValues || code != ERROR_MORE_DATA)) break;
+    if (code != ERROR_SUCCESS) break;
     if (names.size() == kMaxListCount) {
       rt::RaiseError(rt::err::Overflow);
       ShowMessage(ErrorNo(rt::ErrorState().Number) + L" в функции " + sProcedure + L": " +
@@ -115,7 +207,7 @@ int16_t clsRegistry::lEnumNames(HKEY hKey, std::vector<std::wstring>& sNames, bo
       code = ERROR_NO_MORE_ITEMS;
       break;
     }
-    names.push_back(lTrimBuffer(name, std::min(nameLength, kNameBufferLength), false));
+    names.push_back(std::move(sName));
   }
   if (code != ERROR_NO_MORE_ITEMS)
     ShowMessage(ErrorNo(code) + (bValues ? L" при вызове функции RegEnumValue (lEnumValues)"
@@ -131,11 +223,10 @@ bool clsRegistry::lKeyValueExists(HKEY hKey, const std::wstring& sKeyValueName,
   bool exists = false;
   if (!hKey) {
     ShowMessage(L"Ошибка в функции lKeyValueExists: не определен открытый ключ.");
-  } else {
-    BYTE data[kDataBufferLength];
+  } else if (std::string name; lToAnsi(sKeyValueName, name, true, L" в функции lKeyValueExists: ")) {
+    std::vector<BYTE> data(kDataBufferLength);
     DWORD dataLength = kDataBufferLength;
-    LONG code = ::RegQueryValueExA(hKey, rt::ToAnsi(sKeyValueName).c_str(), nullptr, &type, data,
-                                   &dataLength);
+    LONG code = ::RegQueryValueExA(hKey, name.c_str(), nullptr, &type, data.data(), &dataLength);
     exists = code == ERROR_SUCCESS;
     // Data over the buffer's 4096 bytes (234) count as a failure: the value
     // is then treated as absent.
@@ -152,20 +243,43 @@ bool clsRegistry::lDeleteValue(HKEY hKey, const std::wstring& sKeyValueName) {
     ShowMessage(L"Ошибка в функции lDeleteValue: не определен открытый ключ.");
     return false;
   }
-  if (!lKeyValueExists(hKey, sKeyValueName)) return true;  // nothing there is deleted
-  LONG code = ::RegDeleteValueA(hKey, rt::ToAnsi(sKeyValueName).c_str());
-  if (code == ERROR_SUCCESS) return true;
+  std::string name;
+  if (!lToAnsi(sKeyValueName, name, true, L" в функции lDeleteValue: ")) return false;
+  // Only "not found" means absent: a value of any size is deleted, and one
+  // that stays is a failure.
+  LONG code = ::RegDeleteValueA(hKey, name.c_str());
+  if (code == ERROR_SUCCESS || code == ERROR_FILE_NOT_FOUND) return true;
   ShowMessage(ErrorNo(code) + L" при вызове функции RegDeleteValue (lDeleteValue): sKeyValueName=" +
               sKeyValueName);
   return false;
 }
 
 bool clsRegistry::lDeleteValues(HKEY hKey) {
-  std::vector<std::wstring> names;
-  lEnumValues(hKey, names);
-  for (const std::wstring& name : names)
-    if (!lDeleteValue(hKey, name)) return false;
-  return true;
+  if (!hKey) {
+    ShowMessage(L"Ошибка в функции lEnumValues: не определен открытый ключ.");
+    return false;
+  }
+  // Always the value at index 0, listed by name only (its data are never
+  // read, so no size stops the list). A listed name that cannot be deleted,
+  // also one that is "not found" by the name the ANSI listing gives, stays:
+  // that is a failure, never success.
+  std::string name(kNameBufferLength, '\0');
+  for (;;) {
+    DWORD nameLength = kNameBufferLength;
+    LONG code = ::RegEnumValueA(hKey, 0, name.data(), &nameLength, nullptr, nullptr, nullptr, nullptr);
+    if (code == ERROR_NO_MORE_ITEMS) return true;
+    if (code != ERROR_SUCCESS) {
+      ShowMessage(ErrorNo(code) + L" при вызове функции RegEnumValue (lEnumValues)");
+      return false;
+    }
+    nameLength = std::min(nameLength, kNameBufferLength);
+    code = ::RegDeleteValueA(hKey, std::string(name.data(), nameLength).c_str());
+    if (code != ERROR_SUCCESS) {
+      ShowMessage(ErrorNo(code) + L" при вызове функции RegDeleteValue (lDeleteValue): sKeyValueName=" +
+                  lTrimBuffer(name.data(), nameLength, false));
+      return false;
+    }
+  }
 }
 
 bool clsRegistry::OpenCurrentKey(HKEY hKeyMain, const std::wstring& sSubKeyName,
@@ -210,34 +324,50 @@ int16_t clsRegistry::EnumCurrentValues(std::vector<std::wstring>& sValueNames) {
 }
 
 bool clsRegistry::DeleteKey(HKEY hKeyMain, const std::wstring& sSubKeyName) {
+  // An empty or blank path below a root would name the root's whole branch.
+  if (IsPredefinedRoot(hKeyMain) &&
+      sSubKeyName.find_first_not_of(L" \\") == std::wstring::npos) {
+    ShowMessage(L"Ошибка в функции DeleteKey: не указан удаляемый ключ: hKeyMain=" +
+                GetRootKeyName(hKeyMain) + L", sSubKeyName=" + sSubKeyName);
+    return false;
+  }
+  // A name without an exact ANSI form is refused, never taken as missing.
+  std::string name;
+  if (!lToAnsi(sSubKeyName, name, true, L" в функции DeleteKey: ")) return false;
   rt::unique_hkey key;
   if (!lOpenKey(hKeyMain, sSubKeyName, key, kAccessAll, false, true)) return true;
   bool bChildrenGone = false;
-  char name[kNameBufferLength], keyClass[kNameBufferLength];
+  // The name buffer lies on the heap: the recursion goes as deep as the
+  // platform nests keys (512 levels).
+  std::string buffer;
   // Always the child at index 0: each one is gone before the next is asked for.
   for (;;) {
-    DWORD nameLength = kNameBufferLength, classLength = kNameBufferLength;
-    FILETIME lastWrite;
-    name[0] = '\0';
-    LONG code = ::RegEnumKeyExA(key.get(), 0, name, &nameLength, nullptr, keyClass, &classLength,
-                                &lastWrite);
+    std::wstring child;
+    LONG code = lEnumKeyName(key.get(), 0, buffer, child);
     if (code == ERROR_NO_MORE_ITEMS) {
       bChildrenGone = true;
       break;
     }
-    if (code != ERROR_SUCCESS && code != ERROR_MORE_DATA) {
+    if (code != ERROR_SUCCESS) {
       ShowMessage(ErrorNo(code) + L" при вызове функции RegEnumKeyEx (DeleteKey): sSubKeyName=" +
                   sSubKeyName);
       break;
     }
-    std::wstring child = lTrimBuffer(name, std::min(nameLength, kNameBufferLength), false);
     rt::unique_hkey check;
     if (!lOpenKey(key.get(), child, check, kAccessAll, false, true)) break;
     check.reset();
     if (!DeleteKey(key.get(), child)) break;
   }
   if (!lCloseKey(key) || !bChildrenGone) return false;
-  LONG code = ::RegDeleteKeyA(hKeyMain, rt::ToAnsi(sSubKeyName).c_str());
+  // A path the ANSI call refuses in one step is deleted as the last level
+  // of its parent.
+  LONG code = ::RegDeleteKeyExA(hKeyMain, name.c_str(), lWithView(hKeyMain, name, 0), 0);
+  if (const size_t slash = name.rfind('\\');
+      code != ERROR_SUCCESS && code != ERROR_ACCESS_DENIED && slash != std::string::npos) {
+    rt::unique_hkey parent;
+    if (lRegOpenPath(hKeyMain, name.substr(0, slash), kAccessAll, false, parent) == ERROR_SUCCESS)
+      code = ::RegDeleteKeyExA(parent.get(), name.c_str() + slash + 1, 0, 0);
+  }
   if (code == ERROR_SUCCESS) return true;
   ShowMessage(ErrorNo(code) + L" при вызове функции RegDeleteKey (DeleteKey): sSubKeyName=" +
               sSubKeyName);

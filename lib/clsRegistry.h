@@ -140,10 +140,29 @@ class clsRegistry {
  private:
   class RegFileWriter;
 
+  // Every open, create and delete passes its mask through lWithView: the
+  // 64-bit build sees the registry as the maker's 32-bit programs do, unless
+  // the caller names a view itself.
+  static REGSAM lWithView(HKEY hKeyMain, const std::string& sPath, REGSAM lAccess);
+  // The platform's open or create of a path: one call, and a level at a
+  // time when the ANSI call refuses the whole path in one step (Wine does so
+  // for long ones). pDisposition, when given, tells whether the last level
+  // was created.
+  static LONG lRegOpenPath(HKEY hKeyMain, const std::string& sPath, REGSAM lAccess, bool bCreate,
+                           rt::unique_hkey& hKeyResult, DWORD* pDisposition = nullptr);
+  // The exact ANSI form of a name (bName: no NUL either) or text for the
+  // platform; one that has none is an unexpected failure, shown with the
+  // procedure's tail text.
+  static bool lToAnsi(const std::wstring& sText, std::string& out, bool bName,
+                      const wchar_t* sTail);
+  // The sub-key at index with the code of the platform's listing; the
+  // class of a key is never asked for, and a name is given only with code 0.
+  static LONG lEnumKeyName(HKEY hKey, DWORD index, std::string& buffer, std::wstring& sName);
+
   bool lOpenKey(HKEY hKeyMain, const std::wstring& sSubKeyName, rt::unique_hkey& hKeyResult,
                 REGSAM lAccess, bool ErrorMessageIfNotExists, bool bShowAccessDenied);
   bool lCreateKey(HKEY hKeyMain, const std::wstring& sSubKeyName, rt::unique_hkey& hKeyResult,
-                  bool bShowAccessDenied);
+                  bool bShowAccessDenied, DWORD* pDisposition = nullptr);
   static bool lCloseKey(HKEY hKey);
   static bool lCloseKey(rt::unique_hkey& hKey) { return lCloseKey(hKey.release()); }
   // The by-path pattern: hKeyMain\sSubKeyName opened quietly, work done on
@@ -174,8 +193,11 @@ class clsRegistry {
   // byte) or a Long (types 4, 5); a value written is a text, an array of
   // bytes or a number.
   bool lGetValue(HKEY hKey, const std::wstring& sKeyValueName, rt::Variant& value, DWORD& type);
+  // bKnownAbsent: the caller knows that no such value exists (in a key it
+  // has just created), so the existence test is left out.
   bool lPutValue(HKEY hKey, const std::wstring& sKeyValueName, const rt::Variant& value, DWORD type,
-                 bool CreateIfNotExists = true, bool ErrorMessageIfNotExists = false);
+                 bool CreateIfNotExists = true, bool ErrorMessageIfNotExists = false,
+                 bool bKnownAbsent = false);
   bool lGetKeyValue(HKEY hKeyMain, const std::wstring& sSubKeyName,
                     const std::wstring& sKeyValueName, rt::Variant& value, DWORD& type,
                     REGSAM lAccess);

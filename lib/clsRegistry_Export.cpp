@@ -16,6 +16,8 @@ constexpr DWORD kNameBufferLength = 4096;
 // data do not fit.
 constexpr DWORD kExportDataLength = 8192;
 constexpr int kMaxEnlargements = 3;
+
+bool HasLineBreak(std::wstring_view text) { return text.find_first_of(L"\r\n") != std::wstring_view::npos; }
 }  // namespace
 
 // The output file of one export, opened for appending. Lines are collected
@@ -52,6 +54,7 @@ bool clsRegistry::ExportKey(HKEY hKeyMain, const std::wstring& sSubKeyName,
   if (!bAppendMode) rt::Kill(sFileName);  // a file that is not there is no failure
   bool result = ExportKeyDetailed(hKeyMain, sSubKeyName, sFileName, {}, nullptr);
   mdlCommonUtils::SetDefaultMousePointer();
+  if (result) rt::ClearError();
   return result;
 }
 
@@ -81,22 +84,26 @@ bool clsRegistry::ExportKeyDetailed(HKEY hKeyMain, const std::wstring& sSubKeyNa
 
   ExportKeyValues(key.get(), out);
 
-  char name[kNameBufferLength], keyClass[kNameBufferLength];
+  // The name buffer lies on the heap: the recursion goes as deep as the
+  // platform nests keys (512 levels).
+  std::string buffer;
   for (DWORD index = 0;; ++index) {
-    DWORD nameLength = kNameBufferLength, classLength = kNameBufferLength;
-    FILETIME lastWrite;
-    name[0] = '\0';
-    LONG code = ::RegEnumKeyExA(key.get(), index, name, &nameLength, nullptr, keyClass,
-                                &classLength, &lastWrite);
+    std::wstring sName;
+    LONG code = lEnumKeyName(key.get(), index, buffer, sName);
     if (code == ERROR_NO_MORE_ITEMS) break;
-    if (code != ERROR_SUCCESS && code != ERROR_MORE_DATA) {
+    if (code != ERROR_SUCCESS) {
       ShowMessage(ErrorNo(code) + L" при вызове функции RegEnumKeyEx (ExportKeyDetailed): sSubKeyName=" +
                   sSubKeyName);
       break;
     }
-    if (!ExportKeyDetailed(key.get(), lTrimBuffer(name, std::min(nameLength, kNameBufferLength), false),
-                           sFileName, sFullPath, &out))
-      break;
+    // A line break in a key's name would end its key line early: the key is
+    // left out with everything below it.
+    if (HasLineBreak(sName)) {
+      ShowMessage(L"Ошибка в функции ExportKeyDetailed: имя ключа содержит перевод строки, ключ не записан: sSubKeyName=" +
+                  sName);
+      continue;
+    }
+    if (!ExportKeyDetailed(key.get(), sName, sFileName, sFullPath, &out)) break;
   }
   lCloseKey(key);
   if (!file && !ownFile.Close()) return handler();
@@ -124,15 +131,30 @@ void clsRegistry::ExportKeyValues(HKEY hKey, RegFileWriter& file) {
     }
     dataLength = std::min(dataLength, static_cast<DWORD>(data.size()));
 
-    std::wstring sLine = L"\"" + lTrimBuffer(name, std::min(nameLength, kNameBufferLength), false) + L"\"=";
+    const std::wstring sName = lTrimBuffer(name, std::min(nameLength, kNameBufferLength), false);
+    ++index;
+    enlargements = 0;
+    // A line break in a name or a text would change the file's structure on
+    // import: such a name is not written, such a text is written without data.
+    if (HasLineBreak(sName)) {
+      ShowMessage(L"Ошибка в функции ExportKeyValues: имя параметра содержит перевод строки, параметр не записан: sKeyValueName=" +
+                  sName);
+      continue;
+    }
+    std::wstring sLine = L"\"" + sName + L"\"=";
     switch (type) {
       case REG_SZ:
-      case REG_EXPAND_SZ:
-        sLine += L"\"" +
-                 rt::ReplaceAll(lTrimBuffer(reinterpret_cast<const char*>(data.data()), dataLength, false),
-                                L"\\", L"\\\\") +
-                 L"\"";
+      case REG_EXPAND_SZ: {
+        const std::wstring sText =
+            lTrimBuffer(reinterpret_cast<const char*>(data.data()), dataLength, false);
+        if (HasLineBreak(sText)) {
+          ShowMessage(L"Ошибка в функции ExportKeyValues: текст параметра содержит перевод строки и записан без данных: sKeyValueName=" +
+                      sName);
+          break;
+        }
+        sLine += L"\"" + rt::ReplaceAll(sText, L"\\", L"\\\\") + L"\"";
         break;
+      }
       case REG_BINARY:
         if (dataLength > 0) {
           std::wstring hex(4 + 3 * size_t{dataLength} - 1, L',');
@@ -165,7 +187,5 @@ void clsRegistry::ExportKeyValues(HKEY hKey, RegFileWriter& file) {
                   rt::ErrorState().Description);
       return;
     }
-    ++index;
-    enlargements = 0;
   }
 }

@@ -41,24 +41,25 @@ bool clsRegistry::lGetValue(HKEY hKey, const std::wstring& sKeyValueName, rt::Va
     ShowMessage(L"Ошибка в функции lGetValue: не определен открытый ключ.");
     return false;
   }
+  std::string name;
+  if (!lToAnsi(sKeyValueName, name, true, L" в функции lGetValue: ")) return false;
   int32_t found = 0;
   if (!lKeyValueExists(hKey, sKeyValueName, &found)) return true;  // the default stays
   type = static_cast<DWORD>(found);
-  const std::string name = rt::ToAnsi(sKeyValueName);
   switch (found) {
     case REG_SZ:
     case REG_EXPAND_SZ:
     case REG_BINARY: {
-      char data[kDataBufferLength];
+      std::vector<char> data(kDataBufferLength);
       DWORD length = kDataBufferLength;
       LONG code = ::RegQueryValueExA(hKey, name.c_str(), nullptr, nullptr,
-                                     reinterpret_cast<BYTE*>(data), &length);
+                                     reinterpret_cast<BYTE*>(data.data()), &length);
       if (code != ERROR_SUCCESS) {
         ShowMessage(ErrorNo(code) + L" при вызове функции RegQueryStringValue (lGetValue): sKeyValueName = " +
                     sKeyValueName);
         return false;
       }
-      value = lTrimBuffer(data, std::min(length, kDataBufferLength), found == REG_BINARY);
+      value = lTrimBuffer(data.data(), std::min(length, kDataBufferLength), found == REG_BINARY);
       return true;
     }
     case REG_DWORD:
@@ -83,13 +84,18 @@ bool clsRegistry::lGetValue(HKEY hKey, const std::wstring& sKeyValueName, rt::Va
 }
 
 bool clsRegistry::lPutValue(HKEY hKey, const std::wstring& sKeyValueName, const rt::Variant& value,
-                            DWORD type, bool CreateIfNotExists, bool ErrorMessageIfNotExists) {
+                            DWORD type, bool CreateIfNotExists, bool ErrorMessageIfNotExists,
+                            bool bKnownAbsent) {
   if (!hKey) {
     ShowMessage(L"Ошибка в функции lPutValue: не определен открытый ключ.");
     return false;
   }
+  std::string name;
+  if (!lToAnsi(sKeyValueName, name, true, L" в функции lPutValue: ")) return false;
   int32_t stored = 0;
-  if (lKeyValueExists(hKey, sKeyValueName, &stored)) {
+  if (bKnownAbsent) {
+    // nothing to compare with: the value is created
+  } else if (lKeyValueExists(hKey, sKeyValueName, &stored)) {
     if (TypeFamily(stored) == 0 || TypeFamily(stored) != TypeFamily(static_cast<int32_t>(type))) {
       ShowMessage(L"Ошибка несоответствия типов при записи в реестр: sKeyValueName = " +
                   sKeyValueName);
@@ -102,7 +108,6 @@ bool clsRegistry::lPutValue(HKEY hKey, const std::wstring& sKeyValueName, const 
     return false;
   }
 
-  const std::string name = rt::ToAnsi(sKeyValueName);
   std::wstring sFunction, sShown;
   LONG code = ERROR_SUCCESS;
   switch (type) {
@@ -110,7 +115,8 @@ bool clsRegistry::lPutValue(HKEY hKey, const std::wstring& sKeyValueName, const 
     case REG_EXPAND_SZ: {
       sFunction = L"RegSetStringValue";
       sShown = ValueText(value);
-      const std::string text = rt::ToAnsi(sShown);
+      std::string text;
+      if (!lToAnsi(sShown, text, false, L" в функции lPutValue: ")) return false;
       code = ::RegSetValueExA(hKey, name.c_str(), 0, REG_SZ,
                               reinterpret_cast<const BYTE*>(text.c_str()),
                               static_cast<DWORD>(text.size() + 1));
@@ -184,10 +190,11 @@ int32_t clsRegistry::lGetValueType(HKEY hKey, const std::wstring& sKeyValueName)
     ShowMessage(L"Ошибка в функции lGetValueType: не определен открытый ключ.");
     return 0;
   }
-  BYTE data[kDataBufferLength];
+  std::string name;
+  if (!lToAnsi(sKeyValueName, name, true, L" в функции lGetValueType: ")) return 0;
+  std::vector<BYTE> data(kDataBufferLength);
   DWORD type = 0, length = kDataBufferLength;
-  LONG code = ::RegQueryValueExA(hKey, rt::ToAnsi(sKeyValueName).c_str(), nullptr, &type, data,
-                                 &length);
+  LONG code = ::RegQueryValueExA(hKey, name.c_str(), nullptr, &type, data.data(), &length);
   if (code == ERROR_SUCCESS) return static_cast<int32_t>(type);
   ShowMessage(ErrorNo(code) + L" при вызове функции RegQueryEx (lGetValueType): sKeyValueName=" +
               sKeyValueName);

@@ -24,6 +24,11 @@ bool IsFileExist(const std::wstring& sPath) {
   if (rt::ListDir(sPath, rt::attr::ReadOnly | rt::attr::Hidden | rt::attr::System, names))
     return !names.empty();
   switch (rt::ErrorState().Number) {
+    case 70:
+      // A refused listing is a path error for this test: no box on an
+      // ordinary path.
+      rt::RaiseError(rt::err::PathFileAccess);
+      return false;
     case 0: case 52: case 53: case 68: case 71: case 75: case 76:
       return false;
     default:
@@ -36,9 +41,11 @@ bool IsDirExist(std::wstring& sPath, std::wstring& sErrMsg) {
   if (sPath.empty()) return false;
   std::wstring remembered = rt::CurDir();
   sPath = AddBackslash(sPath);
-  if (!ChangeCurrentDir(sPath, false, sErrMsg)) return false;
-  ChangeCurrentDir(remembered, false);
-  return true;
+  // The current directory is put back also after a failure: a relative
+  // folder can be entered before the change of drive fails.
+  const bool ok = ChangeCurrentDir(sPath, false, sErrMsg);
+  if (!remembered.empty() && rt::CurDir() != remembered) ChangeCurrentDir(remembered, false);
+  return ok;
 }
 
 bool ChangeCurrentDir(const std::wstring& sPath, bool bShowErrMsg, std::wstring& sErrMsg) {
@@ -46,8 +53,15 @@ bool ChangeCurrentDir(const std::wstring& sPath, bool bShowErrMsg, std::wstring&
   sErrMsg.clear();
   bool ok;
   if (sPath.starts_with(L"\\") || sPath.find(L"..") != std::wstring::npos) {
-    ok = ::SetCurrentDirectoryA(rt::ToAnsi(sPath).c_str()) != 0;
-    rt::CaptureLastDllError();
+    // A path without an exact ANSI form is an invalid name (123).
+    std::string path;
+    if (rt::TryToAnsi(sPath, path, true)) {
+      ok = ::SetCurrentDirectoryA(path.c_str()) != 0;
+      rt::CaptureLastDllError();
+    } else {
+      ok = false;
+      rt::CaptureLastDllError(ERROR_INVALID_NAME);
+    }
     if (!ok)
       sErrMsg = L"Ошибка " + rt::ToText(rt::ErrorState().LastDllError) + L" " + where;
   } else {

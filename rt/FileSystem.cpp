@@ -1,5 +1,7 @@
 #include "rt/FileSystem.h"
 
+#include <algorithm>
+
 #include "rt/Error.h"
 #include "rt/Text.h"
 
@@ -17,15 +19,45 @@ bool IsFolderSpec(std::wstring_view p) {
   return !p.empty() && (p.back() == L'\\' || p.back() == L'/' || p.back() == L':');
 }
 
+// The wide form of an exact ANSI path, made full, with the "\\?\" prefix
+// that lets it run past MAX_PATH. The ANSI calls refuse such paths (error
+// 206) where a plain ANSI copy still reaches them under Wine, so the
+// crash-safe copy takes this form for its copy, rename and clean-up; the
+// names are those the ANSI calls would use.
+std::wstring LongWidePath(const std::string& ansi) {
+  const std::wstring path = FromAnsi(ansi);
+  DWORD n = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (n == 0) return path;
+  std::wstring full(n, L'\0');
+  n = ::GetFullPathNameW(path.c_str(), n, full.data(), nullptr);
+  full.resize(n);
+  if (full.size() >= 3 && full[1] == L':' && full[2] == L'\\') return L"\\\\?\\" + full;
+  return full;
+}
+
+// Removes a temporary file of ours whatever its attributes.
+void RemoveTemporary(const std::wstring& path) {
+  ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  ::DeleteFileW(path.c_str());
+}
+
 }  // namespace
+
+bool ToAnsiPath(std::wstring_view path, std::string& out) {
+  if (TryToAnsi(path, out, true)) return true;
+  RaiseError(err::BadFileNameOrNumber);
+  return false;
+}
 
 bool ListDir(std::wstring_view pattern, int32_t attributes, std::vector<std::wstring>& names) {
   names.clear();
   if (pattern.empty()) return true;
   std::wstring full(pattern);
   if (IsFolderSpec(full)) full += L"*.*";
+  std::string ansi;
+  if (!ToAnsiPath(full, ansi)) return false;
   WIN32_FIND_DATAA fd;
-  unique_hfind find(::FindFirstFileA(ToAnsi(full).c_str(), &fd));
+  unique_hfind find(::FindFirstFileA(ansi.c_str(), &fd));
   if (!find) {
     DWORD code = ::GetLastError();
     CaptureLastDllError(code);
@@ -55,7 +87,8 @@ bool ChDir(std::wstring_view path) {
     RaiseError(err::PathNotFound);
     return false;
   }
-  std::string target = ToAnsi(path);
+  std::string target;
+  if (!ToAnsiPath(path, target)) return false;
   std::wstring before = CurDir();
   if (!::SetCurrentDirectoryA(target.c_str())) return RecordWin32Error(FileOp::ChangeDir);
   CaptureLastDllError(0);
@@ -64,7 +97,8 @@ bool ChDir(std::wstring_view path) {
   // drive's current directory ("=X:") and go back to where we were.
   if (before.size() >= 2 && now.size() >= 2 && before[1] == L':' && now[1] == L':' &&
       UCase(before.substr(0, 1)) != UCase(now.substr(0, 1))) {
-    std::string var = "=" + ToAnsi(UCase(now.substr(0, 2)));
+    std::string var = "=";
+    var += ToAnsi(UCase(now.substr(0, 2)));
     ::SetEnvironmentVariableA(var.c_str(), ToAnsi(now).c_str());
     ::SetCurrentDirectoryA(ToAnsi(before).c_str());
   }
@@ -88,33 +122,40 @@ bool ChDrive(std::wstring_view drive) {
 }
 
 bool GetAttr(std::wstring_view path, int32_t& attributes) {
-  DWORD a = ::GetFileAttributesA(ToAnsi(path).c_str());
+  std::string ansi;
+  if (!ToAnsiPath(path, ansi)) return false;
+  DWORD a = ::GetFileAttributesA(ansi.c_str());
   if (a == INVALID_FILE_ATTRIBUTES) return RecordWin32Error(FileOp::Access);
   attributes = ToRuntimeAttributes(a);
   return true;
 }
 
 bool Kill(std::wstring_view path) {
-  if (!::DeleteFileA(ToAnsi(path).c_str())) return RecordWin32Error(FileOp::Remove);
+  std::string ansi;
+  if (!ToAnsiPath(path, ansi)) return false;
+  if (!::DeleteFileA(ansi.c_str())) return RecordWin32Error(FileOp::Remove);
   return true;
 }
 
 bool CopyFileComplete(std::wstring_view source, std::wstring_view target) {
-  std::string src = ToAnsi(source), dst = ToAnsi(target);
+  std::string src, dst;
+  if (!ToAnsiPath(source, src) || !ToAnsiPath(target, dst)) return false;
   // The temporary file lies in the target's own folder so that the final
   // rename never crosses a volume.
-  std::string folder = dst.substr(0, dst.find_last_of("\\/:") + 1);
-  if (folder.empty()) folder = ".";
-  char temp[MAX_PATH];
-  if (!::GetTempFileNameA(folder.c_str(), "tav", 0, temp)) return RecordWin32Error(FileOp::Open);
-  if (!::CopyFileA(src.c_str(), temp, FALSE)) {
-    DWORD code = ::GetLastError();
-    ::DeleteFileA(temp);
-    return RecordWin32Error(FileOp::Open, code);
+  const size_t nameAt = dst.find_last_of("\\/:") + 1;
+  if (nameAt >= dst.size()) {
+    RaiseError(err::BadFileNameOrNumber);
+    return false;
   }
-  if (!::MoveFileExA(temp, dst.c_str(), MOVEFILE_WRITE_THROUGH)) {
+  std::string tempName = dst;
+  tempName[nameAt] = tempName[nameAt] == '~' ? '$' : '~';
+  const std::wstring from = LongWidePath(src), to = LongWidePath(dst), temp = LongWidePath(tempName);
+  RemoveTemporary(temp);  // left by a run that was killed
+  // Fails when the temporary file is still there: then it is not ours to remove.
+  if (!::CopyFileW(from.c_str(), temp.c_str(), TRUE)) return RecordWin32Error(FileOp::Open);
+  if (!::MoveFileExW(temp.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) {
     DWORD code = ::GetLastError();
-    ::DeleteFileA(temp);
+    RemoveTemporary(temp);
     return RecordWin32Error(FileOp::Rename, code);
   }
   CaptureLastDllError(0);
@@ -130,7 +171,8 @@ bool File::Open(std::wstring_view path, OpenMode mode) {
     case OpenMode::Append: access = GENERIC_WRITE; share = FILE_SHARE_READ; disposition = OPEN_ALWAYS; break;
     case OpenMode::Binary: access = GENERIC_READ | GENERIC_WRITE; share = FILE_SHARE_READ; disposition = OPEN_ALWAYS; break;
   }
-  std::string name = ToAnsi(path);
+  std::string name;
+  if (!ToAnsiPath(path, name)) return false;
   handle_.reset(::CreateFileA(name.c_str(), access, share, nullptr, disposition,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!handle_ && mode == OpenMode::Binary) {  // a read-only file still opens for reading
@@ -174,7 +216,13 @@ bool File::AtEnd() {
   return pos_ >= buffer_.size() && !Fill();
 }
 
-bool File::LineInput(std::wstring& line) {
+std::string_view File::Peek(size_t count) {
+  while (handle_ && buffer_.size() - pos_ < count && Fill()) {
+  }
+  return std::string_view(buffer_.data() + pos_, std::min(count, buffer_.size() - pos_));
+}
+
+bool File::LineInput(std::wstring& line, bool bLineFeedEnds) {
   if (!handle_) {
     RaiseError(err::BadFileNameOrNumber);
     return false;
@@ -191,6 +239,7 @@ bool File::LineInput(std::wstring& line) {
       if ((pos_ < buffer_.size() || Fill()) && buffer_[pos_] == '\n') ++pos_;
       break;
     }
+    if (c == '\n' && bLineFeedEnds) break;
     bytes.push_back(c);
   }
   line = FromAnsi(bytes);

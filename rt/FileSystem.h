@@ -13,6 +13,12 @@
 
 namespace rt {
 
+// The exact ANSI form of a file or folder path (rt::TryToAnsi for names):
+// false, with error 52 (bad file name) recorded, when a character has no
+// byte of its own in the code page or the path holds a NUL. Every path
+// operation below refuses such a path this way.
+bool ToAnsiPath(std::wstring_view path, std::string& out);
+
 // Attribute bits of the listing filter and of file attributes.
 namespace attr {
 inline constexpr int32_t Normal = 0;
@@ -45,8 +51,13 @@ bool Kill(std::wstring_view path);
 
 // Copies source to target so that target never exists half-written: the
 // contents go to a temporary file in target's folder, which is renamed into
-// place when complete. An existing target is never replaced (the copy then
-// fails with "file already exists"); the temporary file is always removed.
+// place when complete. The temporary file's name is target's name with its
+// first character replaced by "~" ("$" when it is "~"), as long as target's,
+// so it fits wherever target fits (the copy, the rename and the clean-up
+// run past MAX_PATH). One that a killed run left behind is
+// removed first; on every failure the temporary file is removed, whatever
+// its attributes. An existing target is never replaced (the copy then fails
+// with "file already exists").
 bool CopyFileComplete(std::wstring_view source, std::wstring_view target);
 
 enum class OpenMode { Input, Output, Append, Binary };
@@ -62,9 +73,14 @@ class File {
   bool IsOpen() const { return static_cast<bool>(handle_); }
   void Close();
 
-  // Line input: a line ends at CR or CR LF. False at the end of the file
-  // (error 62) or when reading fails; never loops on a failed read.
-  bool LineInput(std::wstring& line);
+  // Line input: a line ends at CR or CR LF, and with bLineFeedEnds at a lone
+  // LF too. False at the end of the file (error 62) or when reading fails;
+  // never loops on a failed read.
+  bool LineInput(std::wstring& line, bool bLineFeedEnds = false);
+  // True once a read has failed (not merely reached the end).
+  bool Failed() const { return failed_; }
+  // Up to count bytes at the current position, not consumed.
+  std::string_view Peek(size_t count);
   bool AtEnd();
   // Writes text followed by CR LF unless newline is false.
   bool Print(std::wstring_view text, bool newline = true);

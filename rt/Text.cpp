@@ -2,9 +2,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 namespace rt {
 
@@ -21,6 +22,24 @@ std::string Encode(std::wstring_view text, UINT codePage) {
 }  // namespace
 
 std::string ToAnsi(std::wstring_view text) { return Encode(text, CP_ACP); }
+
+bool TryToAnsi(std::wstring_view text, std::string& out, bool bName) {
+  out.clear();
+  if (text.empty()) return true;
+  if (bName && text.find(L'\0') != std::wstring_view::npos) return false;
+  const int length = static_cast<int>(text.size());
+  BOOL usedDefault = FALSE;
+  int n = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), length, nullptr, 0,
+                                nullptr, &usedDefault);
+  if (n <= 0 || usedDefault) return false;
+  std::string bytes(static_cast<size_t>(n), '\0');
+  ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), length, bytes.data(), n,
+                        nullptr, &usedDefault);
+  // The bytes must read back as the same text: no stand-in of any kind.
+  if (usedDefault || FromAnsi(bytes) != text) return false;
+  out = std::move(bytes);
+  return true;
+}
 std::string ToUtf8(std::wstring_view text) { return Encode(text, CP_UTF8); }
 
 std::wstring FromAnsi(std::string_view text) {
@@ -120,7 +139,7 @@ double LeadingNumber(std::wstring_view text, bool* overflow) {
   std::string s;
   s.reserve(text.size());
   for (wchar_t ch : text) {
-    if (ch == L' ' || ch == L'\t' || ch == L'\n' || ch == L'\r') continue;
+    if (ch == L' ' || ch == L'\t' || ch == L'\n') continue;
     s.push_back(ch < 128 ? static_cast<char>(ch) : '\x7f');
   }
   if (s.size() >= 2 && s[0] == '&') {
@@ -148,7 +167,10 @@ double LeadingNumber(std::wstring_view text, bool* overflow) {
   }
   std::string num;
   size_t i = 0;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) num.push_back(s[i++]);
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+    if (s[i] == '-') num.push_back('-');  // from_chars takes no plus sign
+    ++i;
+  }
   bool digits = false, dot = false;
   for (; i < s.size(); ++i) {
     if (std::isdigit(static_cast<unsigned char>(s[i]))) {
@@ -170,10 +192,32 @@ double LeadingNumber(std::wstring_view text, bool* overflow) {
     while (k < s.size() && std::isdigit(static_cast<unsigned char>(s[k]))) exp.push_back(s[k++]);
     if (k > j) num += exp;
   }
-  double v = std::strtod(num.c_str(), nullptr);
-  if (std::isfinite(v)) return v;
-  if (overflow) *overflow = true;
-  return 0;
+  // from_chars reads the full stop whatever setlocale says.
+  double v = 0;
+  const auto [end, ec] = std::from_chars(num.data(), num.data() + num.size(), v);
+  if (ec == std::errc::result_out_of_range) {
+    // Too large, or so small that it reads as 0: the place of the first
+    // significant digit, moved by the exponent, tells which.
+    const size_t e = num.find('e');
+    const std::string mantissa = num.substr(0, e);
+    const size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const size_t first = mantissa.find_first_of("123456789");
+    long long place = first < point ? static_cast<long long>(point - first) - 1
+                                    : -static_cast<long long>(first - point);
+    if (e != std::string::npos) {
+      const std::string exponent = num.substr(e + 1);
+      const bool negative = !exponent.empty() && exponent[0] == '-';
+      long long magnitude = 0;
+      for (char c : exponent) {
+        if (c >= '0' && c <= '9') magnitude = std::min(magnitude * 10 + (c - '0'), 100000LL);
+      }
+      place += negative ? -magnitude : magnitude;
+    }
+    if (place > 0 && overflow) *overflow = true;
+    return 0;
+  }
+  if (ec != std::errc() || end != num.data() + num.size()) return 0;
+  return v;
 }
 
 }  // namespace rt

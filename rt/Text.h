@@ -9,7 +9,16 @@
 namespace rt {
 
 // The system's ANSI code page (CP_ACP) at the border of every A-variant call.
+// ToAnsi puts the code page's stand-in (best fit or "?") for a character it
+// has no byte for; use it only where a stand-in cannot reach another object.
 std::string ToAnsi(std::wstring_view text);
+// The exact form: false, with out empty, when a character has no byte of its
+// own in the code page (a best fit such as u for the u with umlaut under
+// 1251 is no byte of its own), or, with bName, when the text holds a NUL,
+// which would cut a name or path short. Names of registry keys and values,
+// file and folder paths and INI names go through this form, so that no name
+// can alias another one.
+bool TryToAnsi(std::wstring_view text, std::string& out, bool bName = false);
 std::wstring FromAnsi(std::string_view text);
 // UTF-8, for what leaves the system as bytes of that encoding (logs).
 std::string ToUtf8(std::wstring_view text);
@@ -46,10 +55,11 @@ std::wstring ReplaceAll(std::wstring_view text, std::wstring_view what, std::wst
 std::wstring ToText(int64_t value);
 
 // The value of a text's leading number: blanks, tabs and line feeds are
-// skipped wherever they stand; sign, digits, one full stop as decimal point
+// skipped wherever they stand (a carriage return is not); sign, digits, one full stop as decimal point
 // whatever the regional settings, exponent E or D; &H and &O integers.
 // 0 when the text has no leading number, and also when that number does not
-// fit a double (1e400); overflow, when given, then says so.
+// fit a double (1e400); overflow, when given, then says so. Independent of
+// the C locale.
 double LeadingNumber(std::wstring_view text, bool* overflow = nullptr);
 
 }  // namespace rt

@@ -42,7 +42,8 @@ fi
 folders() {
   for catalogue in "$common/KEL/KEL.CFG" "$windows/KEL.INI"; do
     [ -f "$catalogue" ] || continue
-    sed -n 's/\r$//; s/^InstallPath=//Ip' "$catalogue" | while read -r path; do
+    # The catalogues are in code page 1251.
+    iconv -f CP1251 -t UTF-8 "$catalogue" | sed -n 's/\r$//; s/^InstallPath=//Ip' | while read -r path; do
       echo "${path%\\}\\DISTR\\##\\TAVNet\\"
     done
   done

@@ -55,17 +55,23 @@ RunResult RunProgram(const std::wstring& startDir) {
   return result;
 }
 
-// root\KEL\TAV\ with SETUP.INI, root\KEL\TavNet\ and the distribution folder.
+// root\Программы КЕЛ\TAV\ with SETUP.INI, root\Программы КЕЛ\TavNet\ and the
+// distribution folder: below a Cyrillic folder, as on Russian users' machines.
 class PreInstall : public ::testing::Test {
  protected:
-  void SetUp() override {
-    install_ = root_ / L"KEL\\TAV\\";
-    source_ = root_ / L"KEL\\TavNet\\Kel.Ved.Cmn.dll";
+  void SetUp() override { Install(root_ / L"Программы КЕЛ\\TAV\\"); }
+
+  void Install(const std::wstring& install) {
+    install_ = install;
+    source_ = install_.substr(0, install_.find_last_of(L'\\', install_.size() - 2) + 1) +
+              L"TavNet\\Kel.Ved.Cmn.dll";
     targetDir_ = install_ + L"DISTR\\##\\TAVNet\\";
     target_ = targetDir_ + L"Kel.Ved.Cmn.dll";
+    // The wide calls make folders of any length.
+    for (size_t at = 3; at < targetDir_.size(); ++at)
+      if (targetDir_[at] == L'\\') ::CreateDirectoryW(Long(targetDir_.substr(0, at)).c_str(), nullptr);
     tavtest::WriteTextFile(install_ + L"SETUP.INI", L"[TAV]\r\nVersion=7.9\r\nProductName1=ТАВ\r\n");
     tavtest::WriteBytes(source_, kSourceBytes);
-    tavtest::MakeDirs(targetDir_);
     tavtest::MakeDirs(start_);
     tavtest::WriteTextFile(catalogues_.Cfg(), L"[TAV7]\r\nProductID=TAV\r\nInstallPath=" + install_ + L"\r\n");
   }
@@ -76,11 +82,32 @@ class PreInstall : public ::testing::Test {
     EXPECT_EQ(run.visibleWindows, 0);
   }
 
-  // Nothing but the target itself lies in the distribution folder.
+  // Nothing but the target itself lies in the distribution folder (the
+  // wide listing reaches folders of any length).
   void ExpectNoLeftovers(const std::wstring& dir) {
     std::vector<std::wstring> names;
-    ASSERT_TRUE(rt::ListDir(dir, rt::attr::Hidden | rt::attr::System, names));
-    EXPECT_LE(names.size(), 1u);
+    WIN32_FIND_DATAW fd;
+    HANDLE find = ::FindFirstFileW(Long(dir + L"*").c_str(), &fd);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    do {
+      if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(fd.cFileName);
+    } while (::FindNextFileW(find, &fd));
+    ::FindClose(find);
+    EXPECT_EQ(names, std::vector<std::wstring>{L"Kel.Ved.Cmn.dll"});
+  }
+
+  // A path for the wide calls, whatever its length.
+  static std::wstring Long(const std::wstring& path) { return L"\\\\?\\" + path; }
+
+  // The file's bytes through the wide calls; "" when it cannot be read.
+  static std::string ReadWide(const std::wstring& path) {
+    rt::unique_hfile file(::CreateFileW(Long(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!file) return {};
+    std::string bytes(4096, '\0');
+    DWORD got = 0;
+    ::ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
+    bytes.resize(got);
+    return bytes;
   }
 
   tavtest::PrefixCatalogues catalogues_;
@@ -97,10 +124,41 @@ TEST_F(PreInstall, CopiesTheAssemblyWhenTheTargetIsMissing) {
   ExpectNoLeftovers(targetDir_);
 }
 
+TEST_F(PreInstall, CopiesIntoADistributionFolderOfTheLongestAnsiPaths) {
+  // Distribution folders of 258 and 259 characters: too long for a
+  // temporary name of the platform's own, not for the copy.
+  for (size_t length : {258u, 259u}) {
+    SCOPED_TRACE(length);
+    const std::wstring base = root_ / (L"Длинный путь " + std::to_wstring(length) + L"\\");
+    const size_t fixed = base.size() + std::wstring(L"\\DISTR\\##\\TAVNet").size();
+    ASSERT_LT(fixed, length);
+    Install(base + std::wstring(length - fixed, L'p') + L"\\");
+    ASSERT_EQ(targetDir_.size(), length + 1);
+    ASSERT_NE(::GetFileAttributesW(Long(targetDir_).c_str()), INVALID_FILE_ATTRIBUTES);
+    ExpectQuietRun();
+    EXPECT_EQ(ReadWide(target_), kSourceBytes);
+    ExpectNoLeftovers(targetDir_);
+  }
+}
+
+TEST_F(PreInstall, ClearsWhatAKilledRunLeftAndCopiesFromAReadOnlySource) {
+  // The temporary file of a run that was killed, read-only like its source.
+  const std::wstring stale = targetDir_ + L"~el.Ved.Cmn.dll";
+  tavtest::WriteBytes(stale, "half");
+  ::SetFileAttributesW(stale.c_str(), FILE_ATTRIBUTE_READONLY);
+  ::SetFileAttributesW(source_.c_str(), FILE_ATTRIBUTE_READONLY);
+  ExpectQuietRun();
+  EXPECT_EQ(tavtest::ReadBytes(target_), kSourceBytes);
+  ExpectNoLeftovers(targetDir_);
+  ::SetFileAttributesW(source_.c_str(), FILE_ATTRIBUTE_NORMAL);
+  ::SetFileAttributesW(target_.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
 TEST_F(PreInstall, NeverOverwritesAnExistingTarget) {
   tavtest::WriteBytes(target_, kTargetBytes);
   ExpectQuietRun();
   EXPECT_EQ(tavtest::ReadBytes(target_), kTargetBytes);
+  ExpectNoLeftovers(targetDir_);
 }
 
 TEST_F(PreInstall, NeitherCreatesNorCopiesIntoAMissingTargetFolder) {

@@ -46,6 +46,12 @@ class ScratchKey {
 
 inline std::string A(const std::wstring& text) { return rt::ToAnsi(text); }
 
+// A text in the user's code page beyond ASCII: Cyrillic under 1251, Latin
+// letters with marks under 1252 (the English runs).
+inline std::wstring LocalText(const wchar_t* cyrillic, const wchar_t* latin) {
+  return ::GetACP() == 1251 ? cyrillic : latin;
+}
+
 // The texts of the boxes shown, each checked for the class's style: OK and the stop icon.
 inline std::vector<std::wstring> BoxTexts(const tavtest::MessageBoxRecorder& boxes) {
   std::vector<std::wstring> texts;
@@ -70,6 +76,8 @@ inline void MakeKey(const std::wstring& path) {
 
 // A value as the registry keeps it: its type and its data bytes.
 struct RawValue {
+  RawValue() = default;
+  RawValue(DWORD type, std::string data) : Type(type), Data(std::move(data)) {}
   DWORD Type = REG_NONE;
   std::string Data;
   bool operator==(const RawValue&) const = default;
@@ -117,23 +125,27 @@ inline void TakeSnapshot(HKEY parent, const std::string& path, const std::string
   rt::unique_hkey key;
   if (::RegOpenKeyExA(parent, path.c_str(), 0, KEY_READ, key.addressof()) != ERROR_SUCCESS) return;
   auto& values = out[relative];
-  char name[16384];
-  std::string data(1 << 20, '\0');
-  for (DWORD i = 0;; ++i) {
-    DWORD nameLength = sizeof name, size = static_cast<DWORD>(data.size()), type = 0;
-    if (::RegEnumValueA(key.get(), i, name, &nameLength, nullptr, &type,
-                        reinterpret_cast<BYTE*>(data.data()), &size) != ERROR_SUCCESS)
-      break;
-    values[std::string(name, nameLength)] = RawValue{type, data.substr(0, size)};
+  // Buffers on the heap, released before the recursion: trees go 512 levels deep.
+  std::vector<std::string> children;
+  {
+    std::string name(16384, '\0'), data(1 << 16, '\0');
+    for (DWORD i = 0;; ++i) {
+      DWORD nameLength = static_cast<DWORD>(name.size()), size = static_cast<DWORD>(data.size()), type = 0;
+      if (::RegEnumValueA(key.get(), i, name.data(), &nameLength, nullptr, &type,
+                          reinterpret_cast<BYTE*>(data.data()), &size) != ERROR_SUCCESS)
+        break;
+      values[name.substr(0, nameLength)] = RawValue{type, data.substr(0, size)};
+    }
+    for (DWORD i = 0;; ++i) {
+      DWORD nameLength = static_cast<DWORD>(name.size());
+      if (::RegEnumKeyExA(key.get(), i, name.data(), &nameLength, nullptr, nullptr, nullptr, nullptr) !=
+          ERROR_SUCCESS)
+        break;
+      children.push_back(name.substr(0, nameLength));
+    }
   }
-  for (DWORD i = 0;; ++i) {
-    DWORD nameLength = sizeof name;
-    if (::RegEnumKeyExA(key.get(), i, name, &nameLength, nullptr, nullptr, nullptr, nullptr) !=
-        ERROR_SUCCESS)
-      break;
-    std::string child(name, nameLength);
+  for (const std::string& child : children)
     TakeSnapshot(key.get(), child, relative.empty() ? child : relative + "\\" + child, out);
-  }
 }
 
 inline Snapshot TakeSnapshot(const std::wstring& path) {

@@ -88,6 +88,39 @@ TEST(IsDirExist, NormalisesThePathAndKeepsTheCurrentDirectory) {
   EXPECT_EQ(untouched, L"keep");
 }
 
+TEST(IsFileExist, ARefusedListingIsAPathErrorWithoutABox) {
+  // The platform refuses to list this folder even to its owner.
+  const std::string refused = "Z:\\proc\\1\\map_files\\*";
+  WIN32_FIND_DATAA fd;
+  HANDLE find = ::FindFirstFileA(refused.c_str(), &fd);
+  if (find != INVALID_HANDLE_VALUE) ::FindClose(find);
+  if (find != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_ACCESS_DENIED)
+    GTEST_SKIP() << "no folder here whose listing is refused";
+  tavtest::MessageBoxRecorder boxes;
+  EXPECT_FALSE(IsFileExist(rt::FromAnsi(refused)));
+  EXPECT_EQ(rt::ErrorState().Number, 75);
+  EXPECT_TRUE(boxes.Calls.empty());
+}
+
+TEST(IsDirExist, PutsTheCurrentDirectoryBackAlsoAfterAFailure) {
+  TempDir dir;
+  tavtest::MakeDirs(dir / L"Папка\\Вложенная");
+  const std::wstring before = rt::CurDir();
+  ASSERT_TRUE(ChangeCurrentDir(dir / L"Папка", false));
+  // A relative folder is entered before the change of drive fails.
+  for (std::wstring relative : {std::wstring(L"Вложенная"), std::wstring(L"Вложенная\\..\\Вложенная"),
+                                std::wstring(L"Нет такой")}) {
+    SCOPED_TRACE(Utf8(relative));
+    std::wstring err;
+    IsDirExist(relative, err);
+    EXPECT_EQ(rt::CurDir(), dir / L"Папка");
+  }
+  std::wstring absolute = dir / L"Папка\\Вложенная", err;
+  EXPECT_TRUE(IsDirExist(absolute, err));
+  EXPECT_EQ(rt::CurDir(), dir / L"Папка");
+  ASSERT_TRUE(ChangeCurrentDir(before, false));
+}
+
 TEST(ChangeCurrentDir, ReportsFailuresInTheirTwoForms) {
   TempDir dir;
   std::wstring before = rt::CurDir(), err;

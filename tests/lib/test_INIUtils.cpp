@@ -4,6 +4,7 @@
 
 #include "lib/mdlDirAndFileUtilities.h"
 #include "lib/mdlINIUtils.h"
+#include "rt/Error.h"
 #include "rt/Text.h"
 #include "support/TestSupport.h"
 
@@ -16,8 +17,10 @@ namespace {
 // writes a file of a name of its own so that no case reads another's copy.
 class IniFiles : public testing::Test {
  protected:
+  // Files lie in a Cyrillic folder, as Russian users' settings do.
   std::wstring Fresh(std::wstring_view text = {}) {
-    std::wstring path = dir_ / (L"case" + std::to_wstring(++count_) + L".ini");
+    tavtest::MakeDirs(dir_ / L"Настройки ТАВ");
+    std::wstring path = dir_ / (L"Настройки ТАВ\\case" + std::to_wstring(++count_) + L".ini");
     if (!text.empty()) tavtest::WriteTextFile(path, text);
     return path;
   }
@@ -187,7 +190,7 @@ TEST_F(IniFiles, SectionNamesStandFromIndexZero) {
   EXPECT_EQ(names.LBound, 0);
   EXPECT_EQ(Texts(names), (std::vector<std::wstring>{L"One", L"Два", L"three"}));
 
-  std::wstring missing = dir_ / L"missing.ini";
+  std::wstring missing = dir_ / L"Настройки ТАВ\\missing.ini";
   EXPECT_EQ(GetIniSectionNames(names, missing), 0);
   EXPECT_TRUE(names.Allocated);
   EXPECT_TRUE(names.Items.empty());
@@ -199,4 +202,50 @@ TEST_F(IniFiles, WinIniValues) {
   EXPECT_EQ(ReadWinIniValue(L"Missing", L"dd.mm.yy", L"TavConvTest"), L"dd.mm.yy");
   ::WriteProfileStringA("TavConvTest", nullptr, nullptr);
   EXPECT_EQ(ReadWinIniValue(L"TavConvKey", L"gone", L"TavConvTest"), L"gone");
+}
+
+TEST_F(IniFiles, ReplaceReadsTheWholeSectionHoweverLong) {
+  // 3000 keys, about 75 000 characters: more than twice the section buffer.
+  std::wstring text = L"[Before]\r\nx=1\r\n[S]\r\n";
+  for (int i = 0; i < 3000; ++i) text += L"key" + std::to_wstring(i) + L"=old value " + std::to_wstring(i) + L"\r\n";
+  text += L"[After]\r\ny=2\r\n";
+  std::wstring file = Fresh(text);
+  ReplaceInIniSection(L"S", Variant(L"OLD"), Variant(L"new"), file);
+  const std::string bytes = tavtest::ReadBytes(file);
+  size_t count = 0;
+  for (size_t at = 0; (at = bytes.find("=new value ", at)) != std::string::npos; ++at) ++count;
+  EXPECT_EQ(count, 3000u);
+  EXPECT_EQ(bytes.find("old"), std::string::npos);
+  EXPECT_NE(bytes.find("key2999=new value 2999\r\n"), std::string::npos);
+  EXPECT_EQ(ReadIniValue(L"x", L"", L"Before", file), L"1");
+  EXPECT_EQ(ReadIniValue(L"y", L"", L"After", file), L"2");
+}
+
+TEST_F(IniFiles, TheCountOfSectionNamesNeverLies) {
+  std::wstring text;
+  for (int i = 0; i < 33000; ++i) text += L"[s" + std::to_wstring(i) + L"]\r\n";
+  std::wstring file = Fresh(text);
+  rt::VariantArray names;
+  EXPECT_EQ(GetIniSectionNames(names, file), 32767);
+  ASSERT_EQ(names.Items.size(), 33000u);
+  EXPECT_EQ(names.Items.back().As<std::wstring>(), L"s32999");
+}
+
+TEST_F(IniFiles, NamesWithoutAnExactAnsiFormReachNothing) {
+  std::wstring file = Fresh(L"[S]\r\nu=kept\r\n[u]\r\nk=kept\r\n");
+  const std::wstring foreign = L"\u00FC";  // u with umlaut: its best fit under 1251 is u
+  ASSERT_EQ(rt::ToAnsi(foreign), "u");
+  rt::ClearError();
+  EXPECT_EQ(ReadIniValue(foreign, L"dflt", L"S", file), L"dflt");
+  EXPECT_EQ(rt::ErrorState().Number, 52);
+  WriteIniValue(foreign, L"new", L"S", file);
+  WriteIniValue(L"k", L"new", foreign, file);
+  WriteIniValue(L"k", foreign, L"S", file);
+  WriteIniSection(L"u", foreign + L"=1", file);
+  std::wstring foreignFile = dir_ / L"Настройки ТАВ\\\u00FC.ini";
+  WriteIniValue(L"k", L"v", L"S", foreignFile);
+  EXPECT_FALSE(tavtest::FileExists(dir_ / L"Настройки ТАВ\\u.ini"));
+  EXPECT_EQ(ReadIniValue(L"u", L"", L"S", file), L"kept");
+  EXPECT_EQ(ReadIniValue(L"k", L"", L"u", file), L"kept");
+  EXPECT_EQ(ReadIniValue(L"k", L"none", L"S", file), L"none");
 }

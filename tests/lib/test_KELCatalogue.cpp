@@ -11,9 +11,10 @@ using tavtest::Utf8;
 
 namespace {
 
-// An installation folder with its SETUP.INI (no file when setupIni is null).
+// An installation folder with its SETUP.INI (no file when setupIni is null),
+// below a Cyrillic folder as on Russian users' machines.
 std::wstring MakeInstallation(const TempDir& dir, const std::wstring& name, const wchar_t* setupIni) {
-  std::wstring folder = dir / name + L"\\";
+  std::wstring folder = dir / (L"Программы КЕЛ\\" + name) + L"\\";
   tavtest::MakeDirs(folder);
   if (setupIni) tavtest::WriteTextFile(folder + L"SETUP.INI", setupIni);
   return folder;
@@ -69,7 +70,7 @@ TEST(FindProductInCatalogue, ChoosesTheHighestVersionByTheLeadingNumberRule) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::wstring file = dir / (L"cat" + std::to_wstring(&c - cases) + L".cfg");
+    std::wstring file = dir / (L"Каталог " + std::to_wstring(&c - cases) + L".cfg");
     tavtest::WriteTextFile(file, c.catalogue);
     Found f = Search(file);
     EXPECT_EQ(f.path, c.path);

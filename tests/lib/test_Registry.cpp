@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <sddl.h>
 
+#include <cctype>
 #include <functional>
 
 #include "RegistryTestSupport.h"
@@ -391,4 +392,269 @@ TEST(RegistryValues, RealNumbersAreStoredWithAFullStopWhateverTheRegionalSetting
     EXPECT_DOUBLE_EQ(reg.GetValueAsRealNumber(HKCU, key, L"s", 9.5), c.value);
   }
   EXPECT_DOUBLE_EQ(reg.GetValueAsRealNumber(HKCU, key, L"missing", 9.5), 9.5);
+}
+
+TEST(RegistryKeys, AClassNameLongerThanTheBufferNeitherHidesNorRepeatsAKey) {
+  ScratchKey scratch("Class");
+  std::string keyClass(5000, 'c');
+  {
+    rt::unique_hkey key;
+    ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExA(HKCU, A(scratch / L"t\\classy").c_str(), 0, keyClass.data(), 0,
+                                               KEY_ALL_ACCESS, nullptr, key.addressof(), nullptr));
+  }
+  SetRaw(scratch / L"t\\classy\\below", "v", Sz("1"));
+  clsRegistry reg;
+  tavtest::MessageBoxRecorder boxes;
+  std::vector<std::wstring> names;
+  EXPECT_EQ(reg.EnumSubKeys(HKCU, scratch / L"t", names), 1);
+  EXPECT_EQ(names, std::vector<std::wstring>{L"classy"});
+  tavtest::TempDir dir;
+  ASSERT_TRUE(reg.ExportKey(HKCU, scratch / L"t", dir / L"c.reg"));
+  EXPECT_NE(tavtest::ReadBytes(dir / L"c.reg").find("\\t\\classy\\below]\r\n\"v\"=\"1\"\r\n"), std::string::npos);
+  EXPECT_TRUE(reg.DeleteKey(HKCU, scratch / L"t"));
+  EXPECT_FALSE(KeyExists(scratch / L"t"));
+  EXPECT_TRUE(boxes.Calls.empty());
+}
+
+TEST(RegistryKeys, DeletesValuesOfAnySizeAndFailsWhenOneStays) {
+  ScratchKey scratch("DeleteBig");
+  const std::wstring key = scratch.Path();
+  SetRaw(key, "a", Sz("1"));
+  SetRaw(key, "big", Sz(std::string(5000, 'x')));
+  SetRaw(key, "bin", Bin(std::string(20000, 'y')));
+  SetRaw(key, "z", Sz("2"));
+  clsRegistry reg;
+  tavtest::MessageBoxRecorder boxes;
+  EXPECT_TRUE(reg.DeleteValue(HKCU, key, L"big"));
+  EXPECT_EQ(GetRaw(key, "big").Type, static_cast<DWORD>(REG_NONE));
+  EXPECT_TRUE(reg.DeleteValues(HKCU, key));
+  EXPECT_TRUE(TakeSnapshot(key)[""].empty());
+  EXPECT_TRUE(boxes.Calls.empty());
+
+  // A name the ANSI listing can only give with a stand-in ("?") cannot be
+  // deleted by that name: the value stays, and that is a failure.
+  SetRaw(key, "a", Sz("1"));
+  {
+    rt::unique_hkey raw;
+    ASSERT_EQ(ERROR_SUCCESS, ::RegOpenKeyExA(HKCU, A(key).c_str(), 0, KEY_ALL_ACCESS, raw.addressof()));
+    ASSERT_EQ(ERROR_SUCCESS, ::RegSetValueExW(raw.get(), L"\u4E2D", 0, REG_SZ,
+                                              reinterpret_cast<const BYTE*>(L"x"), 4));
+  }
+  EXPECT_FALSE(reg.DeleteValues(HKCU, key));
+  EXPECT_EQ(BoxTexts(boxes), std::vector<std::wstring>{
+                              L"Ошибка №2 при вызове функции RegDeleteValue (lDeleteValue): sKeyValueName=?"});
+}
+
+TEST(RegistryKeys, DeleteKeyRefusesAnEmptyOrBlankPathBelowARoot) {
+  ScratchKey scratch("DeleteRoot");
+  // The configuration root first: with the fault, its sentinel goes, and the
+  // test stops before it reaches the user's root.
+  const std::string sentinel = "TavRegistryTestSentinel_" + std::to_string(::GetCurrentProcessId());
+  {
+    rt::unique_hkey key;
+    ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExA(HKEY_CURRENT_CONFIG, sentinel.c_str(), 0, nullptr, 0,
+                                               KEY_ALL_ACCESS, nullptr, key.addressof(), nullptr));
+  }
+  clsRegistry reg;
+  struct {
+    HKEY root;
+    const wchar_t* root_name;
+    const wchar_t* path;
+  } cases[] = {
+      {HKEY_CURRENT_CONFIG, L"HKEY_CURRENT_CONFIG", L""},
+      {HKEY_CURRENT_CONFIG, L"HKEY_CURRENT_CONFIG", L"  "},
+      {HKEY_CURRENT_CONFIG, L"HKEY_CURRENT_CONFIG", L"\\"},
+      {HKCU, L"HKEY_CURRENT_USER", L""},
+      {HKCU, L"HKEY_CURRENT_USER", L" \\ "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Utf8(c.root_name) + " [" + Utf8(c.path) + "]");
+    tavtest::MessageBoxRecorder boxes;
+    ASSERT_FALSE(reg.DeleteKey(c.root, c.path));
+    rt::unique_hkey key;
+    ASSERT_EQ(ERROR_SUCCESS, ::RegOpenKeyExA(HKEY_CURRENT_CONFIG, sentinel.c_str(), 0, KEY_READ, key.addressof()));
+    ASSERT_TRUE(KeyExists(scratch.Path()));
+    EXPECT_EQ(BoxTexts(boxes), std::vector<std::wstring>{std::wstring(L"Ошибка в функции DeleteKey: не указан удаляемый ключ: hKeyMain=") +
+                                                      c.root_name + L", sSubKeyName=" + c.path});
+  }
+  ::RegDeleteKeyA(HKEY_CURRENT_CONFIG, sentinel.c_str());
+  // Below a key of the class's own, a blank name is an ordinary child.
+  MakeKey(scratch / L" ");
+  ASSERT_TRUE(reg.OpenCurrentKey(HKCU, scratch.Path()));
+  EXPECT_TRUE(reg.DeleteKey(HKCU, scratch / L" "));
+  EXPECT_FALSE(KeyExists(scratch / L" "));
+}
+
+TEST(RegistryKeys, DeletesAndExportsTheDeepestTreeThePlatformHolds) {
+  ScratchKey scratch("Deep");
+  // Level upon level below src until the platform refuses one more.
+  MakeKey(scratch / L"src");
+  int depth = 0;
+  {
+    rt::unique_hkey parent;
+    ASSERT_EQ(ERROR_SUCCESS, ::RegOpenKeyExA(HKCU, A(scratch / L"src").c_str(), 0, KEY_ALL_ACCESS,
+                                             parent.addressof()));
+    for (; depth < 600; ++depth) {
+      rt::unique_hkey child;
+      if (::RegCreateKeyExA(parent.get(), "k", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, child.addressof(),
+                            nullptr) != ERROR_SUCCESS)
+        break;
+      parent = std::move(child);
+    }
+    const DWORD value = static_cast<DWORD>(depth);
+    ASSERT_EQ(ERROR_SUCCESS, ::RegSetValueExA(parent.get(), "depth", 0, REG_DWORD,
+                                              reinterpret_cast<const BYTE*>(&value), sizeof value));
+  }
+  ASSERT_GE(depth, 500) << "the platform nests keys about 512 levels deep";
+  tavtest::TempDir dir;
+  const std::wstring file = dir / L"deep.reg";
+  clsRegistry reg;
+  tavtest::MessageBoxRecorder boxes;
+  ASSERT_TRUE(reg.ExportKey(HKCU, scratch / L"src", file));
+  const std::string text = tavtest::ReadBytes(file);
+  EXPECT_GT(text.size(), static_cast<size_t>(depth) * depth);  // key lines past 600 characters
+  // Read back below dst, at the same depth.
+  tavtest::WriteBytes(file, [&] {
+    std::string out = text;
+    const std::string from = A(scratch / L"src"), to = A(scratch / L"dst");
+    for (size_t at = 0; (at = out.find(from, at)) != std::string::npos; at += to.size()) out.replace(at, from.size(), to);
+    return out;
+  }());
+  ASSERT_TRUE(reg.ImportKeysFromRegFile(file));
+  EXPECT_EQ(TakeSnapshot(scratch / L"dst"), TakeSnapshot(scratch / L"src"));
+  EXPECT_TRUE(reg.DeleteKey(HKCU, scratch / L"src"));
+  EXPECT_TRUE(reg.DeleteKey(HKCU, scratch / L"dst"));
+  EXPECT_FALSE(KeyExists(scratch / L"src"));
+  EXPECT_FALSE(KeyExists(scratch / L"dst"));
+  EXPECT_TRUE(boxes.Calls.empty());
+}
+
+TEST(RegistryNames, NoNameOrTextReachesAnotherOneThroughAStandIn) {
+  ScratchKey scratch("StandIn");
+  const std::wstring key = scratch.Path();
+  // A character the code page has no byte for, whose stand-in is an ASCII letter.
+  std::wstring foreign;
+  for (const wchar_t* candidate : {L"ü", L"ā", L"ł", L"ŭ"}) {
+    const std::string stand = rt::ToAnsi(candidate);
+    if (stand.size() == 1 && std::isalpha(static_cast<unsigned char>(stand[0]))) {
+      foreign = candidate;
+      break;
+    }
+  }
+  ASSERT_FALSE(foreign.empty()) << "no best-fit stand-in found in this code page";
+  const std::string alias = rt::ToAnsi(foreign);
+  SetRaw(key, alias, Sz("kept"));
+  SetRaw(key, "ab", Sz("kept"));
+  SetRaw(key + L"\\" + rt::FromAnsi(alias), "v", Sz("kept"));
+  const std::wstring nul(L"ab\0cd", 5);
+  clsRegistry reg;
+  const std::wstring nameText =
+      L"Ошибка №5 в функции %s: имя содержит символ NUL или символ, которого нет в кодовой странице ANSI";
+  auto box = [&](const wchar_t* procedure) {
+    return rt::ReplaceAll(nameText, L"%s", procedure);
+  };
+  struct {
+    const char* row;
+    std::function<bool()> call;  // true when the member failed as it must
+    std::wstring text;
+  } cases[] = {
+      {"put by a foreign name", [&] { return !reg.PutString(HKCU, key, foreign, L"new"); }, box(L"lPutValue")},
+      {"put by a name with NUL", [&] { return !reg.PutString(HKCU, key, nul, L"new"); }, box(L"lPutValue")},
+      {"put a foreign text", [&] { return !reg.PutString(HKCU, key, L"t", foreign); },
+       L"Ошибка №5 в функции lPutValue: текст содержит символ, которого нет в кодовой странице ANSI"},
+      {"get", [&] { return reg.GetValueAsString(HKCU, key, foreign, L"def") == L"def"; }, box(L"lGetValue")},
+      {"exists", [&] { return !reg.KeyValueExists(HKCU, key, nul); }, box(L"lKeyValueExists")},
+      {"delete", [&] { return !reg.DeleteValue(HKCU, key, foreign); }, box(L"lDeleteValue")},
+      {"delete by a name with NUL", [&] { return !reg.DeleteValue(HKCU, key, nul); }, box(L"lDeleteValue")},
+      {"key by a foreign name", [&] { return !reg.PutString(HKCU, key + L"\\" + foreign, L"v", L"new"); },
+       box(L"lCreateKey")},
+      {"open a key with NUL", [&] { return !reg.OpenCurrentKey(HKCU, key + L"\\" + nul); }, box(L"lOpenKey ")},
+      {"delete a foreign key", [&] { return !reg.DeleteKey(HKCU, key + L"\\" + foreign); }, box(L"DeleteKey")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    tavtest::MessageBoxRecorder boxes;
+    EXPECT_TRUE(c.call());
+    EXPECT_EQ(BoxTexts(boxes), std::vector<std::wstring>{c.text});
+  }
+  EXPECT_EQ(GetRaw(key, alias), Sz("kept"));
+  EXPECT_EQ(GetRaw(key, "ab"), Sz("kept"));
+  EXPECT_EQ(GetRaw(key, "t").Type, static_cast<DWORD>(REG_NONE));
+  EXPECT_EQ(GetRaw(key + L"\\" + rt::FromAnsi(alias), "v"), Sz("kept"));
+}
+
+TEST(RegistryValues, CyrillicNamesAndTextsPassThroughTheWideTexts) {
+  ScratchKey scratch("Local");
+  const std::wstring sub = LocalText(L"Ключ Ёж", L"Schlüssel Ä"), name = LocalText(L"Имя", L"Größe"),
+                     text = LocalText(L"Значение «в кавычках» №1", L"Wert «zitiert» ß");
+  clsRegistry reg;
+  tavtest::MessageBoxRecorder boxes;
+  ASSERT_TRUE(reg.PutString(HKCU, scratch / sub, name, text));
+  // Stored as the code page's bytes, read back as the same wide texts.
+  EXPECT_EQ(GetRaw(scratch / sub, A(name)), Sz(A(text)));
+  EXPECT_EQ(reg.GetValueAsString(HKCU, scratch / sub, name), text);
+  std::vector<std::wstring> names;
+  EXPECT_EQ(reg.EnumSubKeys(HKCU, scratch.Path(), names), 1);
+  EXPECT_EQ(names, std::vector<std::wstring>{sub});
+  EXPECT_EQ(reg.EnumValues(HKCU, scratch / sub, names), 1);
+  EXPECT_EQ(names, std::vector<std::wstring>{name});
+  EXPECT_TRUE(reg.DeleteValue(HKCU, scratch / sub, name));
+  EXPECT_TRUE(reg.DeleteKey(HKCU, scratch / sub));
+  EXPECT_FALSE(KeyExists(scratch / sub));
+  EXPECT_TRUE(boxes.Calls.empty());
+}
+
+TEST(RegistryValues, AQwordIsSeenButNotReadAndNotWrittenOver) {
+  ScratchKey scratch("Qword");
+  const uint64_t big = 0x0123456789ABCDEFull;
+  SetRaw(scratch.Path(), "q", {REG_QWORD, std::string(reinterpret_cast<const char*>(&big), 8)});
+  clsRegistry reg;
+  tavtest::MessageBoxRecorder boxes;
+  EXPECT_EQ(reg.GetValueType(HKCU, scratch.Path(), L"q"), REG_QWORD);
+  EXPECT_EQ(reg.GetValueAsNumber(HKCU, scratch.Path(), L"q", 7), 7);
+  EXPECT_FALSE(reg.PutNumber(HKCU, scratch.Path(), L"q", 1));
+  EXPECT_EQ(GetRaw(scratch.Path(), "q").Data, std::string(reinterpret_cast<const char*>(&big), 8));
+  EXPECT_EQ(BoxTexts(boxes), (std::vector<std::wstring>{
+                              L"Ошибка несоответствия типов при чтении из реестра: sKeyValueName = q",
+                              L"Ошибка несоответствия типов при записи в реестр: sKeyValueName = q"}));
+}
+
+// Both builds see HKEY_LOCAL_MACHINE\Software as the maker's 32-bit programs
+// do, unless the caller names a view.
+TEST(RegistryValues, TheThirtyTwoBitViewUnlessTheCallerNamesOne) {
+  const std::string path = "Software\\TavRegistryTest_View_" + std::to_string(::GetCurrentProcessId());
+  auto write = [&](REGSAM view, const char* text) {
+    rt::unique_hkey key;
+    ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0,
+                                               KEY_ALL_ACCESS | view, nullptr, key.addressof(), nullptr));
+    ASSERT_EQ(ERROR_SUCCESS, ::RegSetValueExA(key.get(), "which", 0, REG_SZ,
+                                              reinterpret_cast<const BYTE*>(text), 3));
+  };
+  auto remove = [&] {
+    ::RegDeleteKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), KEY_WOW64_32KEY, 0);
+    ::RegDeleteKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), KEY_WOW64_64KEY, 0);
+  };
+  remove();
+  write(KEY_WOW64_32KEY, "32");
+  write(KEY_WOW64_64KEY, "64");
+  const std::wstring sub = rt::FromAnsi(path);
+  clsRegistry reg;
+  tavtest::MessageBoxRecorder boxes;
+  EXPECT_EQ(reg.GetValueAsString(HKEY_LOCAL_MACHINE, sub, L"which"), L"32");
+  EXPECT_EQ(reg.GetValueAsString(HKEY_LOCAL_MACHINE, sub, L"which", L"", clsRegistry::kAccessRead | KEY_WOW64_32KEY),
+            L"32");
+  EXPECT_EQ(reg.GetValueAsString(HKEY_LOCAL_MACHINE, sub, L"which", L"", clsRegistry::kAccessRead | KEY_WOW64_64KEY),
+            L"64");
+  // Writes and deletion reach the same view.
+  ASSERT_TRUE(reg.PutString(HKEY_LOCAL_MACHINE, sub, L"written", L"w"));
+  ASSERT_TRUE(reg.OpenCurrentKey(HKEY_LOCAL_MACHINE, sub));
+  EXPECT_EQ(reg.GetCurrentValueAsString(L"written"), L"w");
+  EXPECT_EQ(reg.GetCurrentValueAsString(L"which"), L"32");
+  reg.CloseCurrentKey();
+  EXPECT_TRUE(reg.DeleteKey(HKEY_LOCAL_MACHINE, sub));
+  EXPECT_EQ(reg.GetValueAsString(HKEY_LOCAL_MACHINE, sub, L"which", L"gone"), L"gone");
+  EXPECT_EQ(reg.GetValueAsString(HKEY_LOCAL_MACHINE, sub, L"which", L"", clsRegistry::kAccessRead | KEY_WOW64_64KEY),
+            L"64");
+  EXPECT_TRUE(boxes.Calls.empty());
+  remove();
 }

@@ -5,6 +5,7 @@
 
 #include "RegistryTestSupport.h"
 #include "lib/clsRegistry.h"
+#include "rt/Error.h"
 #include "rt/Process.h"
 #include "rt/Text.h"
 #include "support/TestSupport.h"
@@ -84,6 +85,7 @@ TEST(RegistryExport, WritesTheFormatLineByLine) {
   SetRaw(key, "Mask", Bin("\x01\xAB\xFF"));
   SetRaw(key, "None", Bin(""));
   SetRaw(key, "List", {REG_MULTI_SZ, std::string("a\0b\0\0", 5)});
+  SetRaw(key, "Q", {REG_QWORD, std::string("\x2a\0\0\0\0\0\0\x01", 8)});
   SetRaw(key + L"\\sub", "n", Dword(1));
   tavtest::TempDir dir;
   const std::wstring file = dir / L"e.reg";
@@ -96,7 +98,7 @@ TEST(RegistryExport, WritesTheFormatLineByLine) {
             Lines({"REGEDIT4", "", "[" + path + "]", "\"\"=\"dflt\"", "\"All\"=dword:ffffffff",
                    "\"Count\"=dword:0000002a", "\"Exp\"=\"%TEMP%\\\\a\"", "\"List\"=",
                    "\"Mask\"=hex:01,ab,ff", "\"None\"=", "\"Path\"=\"C:\\\\Data\\\\x\"",
-                   "\"Quote\"=\"say \"hi\"\"", "", "[" + path + "\\sub]", "\"n\"=dword:00000001"}));
+                   "\"Q\"=", "\"Quote\"=\"say \"hi\"\"", "", "[" + path + "\\sub]", "\"n\"=dword:00000001"}));
 
   // Appending puts a second header after the first export's last line.
   ASSERT_TRUE(reg.ExportKey(HKCU, key + L"\\sub", file, true));
@@ -151,16 +153,24 @@ TEST(RegistryRoundTrip, ExportThenImportGivesTheSameTree) {
   FillTree(src);
   SetRaw(src, "expand", {REG_EXPAND_SZ, std::string("%PATH%;C:\\x\0", 12)});
   SetRaw(src, "zero length", Bin(""));
+  SetRaw(src, "qword", {REG_QWORD, std::string(8, '\x11')});
   SetRaw(src, "", Sz("default"));
-  tavtest::TempDir dir;
   clsRegistry reg;
-  ExportRetargeted(reg, src, dst, dir / L"t.reg");
-  ASSERT_TRUE(reg.ImportKeysFromRegFile(dir / L"t.reg"));
+  // Names and texts of the user's code page, in a file of such a name.
+  ASSERT_TRUE(reg.PutString(HKCU, src + L"\\" + LocalText(L"Ключ", L"Schlüssel"), LocalText(L"Имя", L"Größe"),
+                            LocalText(L"Текст \"в\" C:\\Папка", L"Text \"ä\" C:\\Ordner")));
+  tavtest::TempDir dir;
+  const std::wstring file = dir / LocalText(L"Экспорт реестра.reg", L"Registrierung ü.reg");
+  ExportRetargeted(reg, src, dst, file);
+  rt::RaiseError(rt::err::PermissionDenied);  // the import's result is its own
+  ASSERT_TRUE(reg.ImportKeysFromRegFile(file));
   EXPECT_FALSE(reg.CurrentKeyExists());
+  EXPECT_EQ(rt::ErrorState().Number, 0);
 
   Snapshot expected = TakeSnapshot(src);
   expected[""]["expand"] = Sz("%PATH%;C:\\x");  // the type is not kept in the file
   expected[""]["zero length"] = Sz("");          // written without data, read as a text
+  expected[""]["qword"] = Sz("");
   expected[""].erase("");                         // the default value is never imported
   EXPECT_EQ(TakeSnapshot(dst), expected);
 
@@ -168,12 +178,15 @@ TEST(RegistryRoundTrip, ExportThenImportGivesTheSameTree) {
   tavtest::MessageBoxRecorder boxes;
   reg.DeleteValue(HKCU, dst, L"zero length");
   SetRaw(dst, "zero length", Bin(""));
-  ASSERT_TRUE(reg.ImportKeysFromRegFile(dir / L"t.reg"));
+  SetRaw(dst, "qword", {REG_QWORD, std::string(8, '\x11')});
+  ASSERT_TRUE(reg.ImportKeysFromRegFile(file));
   // The binary of 20000 bytes is over the existence test's limit: reported, then written as new.
   EXPECT_EQ(BoxTexts(boxes), (std::vector<std::wstring>{
+                              L"Ошибка несоответствия типов при записи в реестр: sKeyValueName = qword",
                               L"Ошибка несоответствия типов при записи в реестр: sKeyValueName = zero length",
                               L"Ошибка №234 при вызове функции RegQueryEx (lKeyValueExists): sKeyValueName=big"}));
   EXPECT_EQ(TakeSnapshot(dst)["sub\\deeper"]["big"], expected["sub\\deeper"]["big"]);
+  EXPECT_EQ(TakeSnapshot(dst)[""]["qword"], (RawValue{REG_QWORD, std::string(8, '\x11')}));
 }
 
 TEST(RegistryImport, ReadsExactlyWhatTheExportWrites) {
@@ -194,12 +207,37 @@ TEST(RegistryImport, ReadsExactlyWhatTheExportWrites) {
                          "\"d\"=dword:123456789", "\"e\"=dword:", "\"f\"=dword: 1 0x", "\"q\"=\"dword:10\""}),
        true,
        {{"", {{"a", Dword(42)}, {"b", Dword(0xFFFFFFFF)}, {"c", Dword(0xFFFF)}, {"d", Dword(0)},
-              {"e", Dword(0)}, {"f", Dword(16)}, {"q", Dword(16)}}}}},
+              {"e", Dword(0)}, {"f", Dword(16)}, {"q", Sz("dword:10")}}}}},
       {"bytes", Lines({"[" + s + "]", "\"a\"=Hex:0A,0b", "\"b\"=hex:", "\"c\"=hex:,", "\"d\"=hex:zz,1g",
                        "\"e\"=hex:01,02,\\", "  03,04", "\"f\"=hex(2):41,00,42,00"}),
        true,
        {{"", {{"a", Bin("\x0A\x0B")}, {"c", Bin(std::string(2, '\0'))}, {"d", Bin(std::string("\0\x01", 2))},
-              {"e", Bin(std::string("\x01\x02\0", 3))}, {"f", Sz("hex(2):41,00,42,00")}}}}},
+              {"e", Bin("\x01\x02\x03\x04")}, {"f", Sz("hex(2):41,00,42,00")}}}}},
+      {"quoted data are always texts",
+       Lines({"[" + s + "]", "\"h\"=\"hex:41,42\"", "\"d\"=\"dword:2a\"", "\"x\"=\"HEX:\""}), true,
+       {{"", {{"h", Sz("hex:41,42")}, {"d", Sz("dword:2a")}, {"x", Sz("HEX:")}}}}},
+      {"byte lists continued over lines, as regedit writes them",
+       Lines({"[" + s + "]", "\"a\"=hex:01,02,\\", "  03,\\", "  04,05", "\"b\"=hex(2):41,00,\\  ", "  42,00",
+              "\"c\"=\"1\""}),
+       true, {{"", {{"a", Bin("\x01\x02\x03\x04\x05")}, {"b", Sz("hex(2):41,00,42,00")}, {"c", Sz("1")}}}}},
+      {"a list that breaks off is not written at all",
+       Lines({"[" + s + "]", "\"a\"=hex:01,02,\\", "\"b\"=\"2\"", "\"c\"=hex:03,\\", "  04,\\", "[" + s + "\\k]",
+              "\"d\"=\"4\"", "\"e\"=hex:05,\\"}),
+       false, {{"", {{"b", Sz("2")}}}, {"k", {{"d", Sz("4")}}}},
+       {L"Ошибка в функции ImportKeysFromRegFile: список байтов параметра a оборван в строке 3, параметр не записан.",
+        L"Ошибка в функции ImportKeysFromRegFile: список байтов параметра c оборван в строке 6, параметр не записан.",
+        L"Ошибка в функции ImportKeysFromRegFile: список байтов параметра e оборван в строке 8, параметр не записан."}},
+      {"a line that starts with [ but is no key line closes the key",
+       Lines({"[" + s + "\\k1]", "\"a\"=\"1\"", "[" + s + "\\k2] ", "\"b\"=\"2\"", "[" + s + "\\k3",
+              "\"c\"=\"3\"", "[" + s + "\\k4]", "\"d\"=\"4\""}),
+       true, {{"", {}}, {"k1", {{"a", Sz("1")}}}, {"k4", {{"d", Sz("4")}}}}},
+      {"lines end at a lone LF too", "[" + s + "]\n\"a\"=\"1\"\n\"b\"=dword:2\n[" + s + "\\k]\n\"c\"=\"3\"", true,
+       {{"", {{"a", Sz("1")}, {"b", Dword(2)}}}, {"k", {{"c", Sz("3")}}}}},
+      {"names with control characters are refused",
+       Lines({"[" + s + "]", "\"a\tb\"=\"1\"", "\"c\"=\"2\"", "[" + s + "\\k\x01]", "\"d\"=\"3\""}), true,
+       {{"", {{"c", Sz("2")}}}},
+       {L"Ошибка в функции ImportKeysFromRegFile: имя содержит управляющий символ, строка 2 пропущена.",
+        L"Ошибка в функции ImportKeysFromRegFile: имя содержит управляющий символ, строка 4 пропущена."}},
       {"names and texts",
        Lines({"[" + s + "]", "\"a\"=x", "\"\"=\"default\"", "b=\"unquoted name\"", " \" c \" =\"t\\\\u\\\\\\\\v\"",
               "\"d\"=\"say \"hi\"\"", "\"e\"=\"", "\"f\"=\"\"", "no equals sign", "\"g\"= \"lead\""}),
@@ -231,6 +269,7 @@ TEST(RegistryImport, ReadsExactlyWhatTheExportWrites) {
     clsRegistry reg;
     tavtest::MessageBoxRecorder boxes;
     EXPECT_EQ(reg.ImportKeysFromRegFile(dir / L"i.reg"), c.result);
+    EXPECT_FALSE(reg.CurrentKeyExists());
     EXPECT_EQ(TakeSnapshot(scratch.Path()), c.expected);
     EXPECT_EQ(BoxTexts(boxes), c.boxes);
   }
@@ -281,6 +320,7 @@ TEST(RegistryPeer, TheImportReadsRegeditsOwnExport) {
   SetRaw(src, "", Sz("default"));
   SetRaw(src, "expand", {REG_EXPAND_SZ, std::string("%P%\0", 4)});
   SetRaw(src, "quote", Sz("a\"b"));
+  SetRaw(src + L"\\sub", "hundred", Bin(std::string(100, '\x42')));
   tavtest::TempDir dir;
   ASSERT_EQ(RegEdit("/E \"" + A(dir / L"theirs.reg") + "\" \"HKEY_CURRENT_USER\\" + A(src) + "\""), 0);
   tavtest::WriteBytes(dir / L"theirs.reg", Replace(RegEditExportAsRegedit4(dir / L"theirs.reg"), A(src), A(dst)));
@@ -291,13 +331,78 @@ TEST(RegistryPeer, TheImportReadsRegeditsOwnExport) {
   expected[""].erase("");                                     // @="default" has no quoted name
   expected[""]["expand"] = Sz("hex(2):25,00,50,00,25,00,00,00");  // read as a text, letter for letter
   expected[""]["quote"] = Sz("a\\\"b");                      // regedit escapes the quotation mark
-  // regedit continues long byte lists with a trailing backslash: only the
-  // first line is read, and the backslash gives one more byte 00.
-  const std::string text = tavtest::ReadBytes(dir / L"theirs.reg");
-  const size_t at = text.find("\"big\"=hex:");
-  ASSERT_NE(at, std::string::npos);
-  const std::string first = text.substr(at + 10, text.find("\\\r\n", at) - at - 10);
-  expected["sub\\deeper"]["big"] = Bin(expected["sub\\deeper"]["big"].Data.substr(0, (first.size() + 1) / 3) +
-                                       std::string(1, '\0'));
+  // regedit continues long byte lists with a trailing backslash: they are
+  // read whole (the 100-byte and the 20000-byte values alike).
+  ASSERT_NE(tavtest::ReadBytes(dir / L"theirs.reg").find(",\\\r\n  "), std::string::npos);
+  EXPECT_EQ(expected["sub"]["hundred"].Data.size(), 100u);
   EXPECT_EQ(TakeSnapshot(dst), expected);
+}
+
+TEST(RegistryImport, TheRootItselfAsAKeyLine) {
+  const std::string name = "TavRegistryTest_Root_" + std::to_string(::GetCurrentProcessId());
+  tavtest::TempDir dir;
+  tavtest::WriteBytes(dir / L"r.reg", Lines({"REGEDIT4", "", "[HKEY_CURRENT_USER]", "\"" + name + "\"=dword:7"}));
+  clsRegistry reg;
+  ASSERT_TRUE(reg.ImportKeysFromRegFile(dir / L"r.reg"));
+  EXPECT_EQ(GetRaw(L"", name), Dword(7));
+  EXPECT_TRUE(reg.DeleteValue(HKCU, L"", rt::FromAnsi(name)));
+  EXPECT_EQ(GetRaw(L"", name).Type, static_cast<DWORD>(REG_NONE));
+}
+
+TEST(RegistryImport, AUnicodeFileIsRefusedAndWritesNothing) {
+  ScratchKey scratch("Unicode");
+  const std::wstring text = L"Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\" + (scratch / L"u") +
+                            L"]\r\n\"a\"=\"1\"\r\n";
+  tavtest::TempDir dir;
+  const std::string utf16 = "\xFF\xFE" + std::string(reinterpret_cast<const char*>(text.data()), text.size() * 2);
+  for (const std::string& bytes : {utf16, "\xEF\xBB\xBF" + rt::ToUtf8(text)}) {
+    tavtest::WriteBytes(dir / L"u.reg", bytes);
+    clsRegistry reg;
+    ASSERT_TRUE(reg.CreateCurrentKey(HKCU, scratch.Path()));
+    tavtest::MessageBoxRecorder boxes;
+    EXPECT_FALSE(reg.ImportKeysFromRegFile(dir / L"u.reg"));
+    EXPECT_FALSE(reg.CurrentKeyExists());
+    EXPECT_FALSE(KeyExists(scratch / L"u"));
+    EXPECT_EQ(BoxTexts(boxes), std::vector<std::wstring>{L"Ошибка в функции ImportKeysFromRegFile: файл " + (dir / L"u.reg") +
+                                                      L" записан в Юникоде, а не в кодировке ANSI (REGEDIT4); ничего не импортировано."});
+  }
+}
+
+TEST(RegistryImport, AFailedImportLeavesNoCurrentKeyForTheNextCaller) {
+  ScratchKey scratch("ImportFails");
+  tavtest::TempDir dir;
+  tavtest::WriteBytes(dir / L"f.reg", Lines({"[HKCU\\" + A(scratch / L"k") + "]", "\"a\"=hex:100"}));
+  clsRegistry reg;
+  tavtest::MessageBoxRecorder boxes;
+  EXPECT_FALSE(reg.ImportKeysFromRegFile(dir / L"f.reg"));
+  EXPECT_FALSE(reg.CurrentKeyExists());
+  EXPECT_FALSE(reg.PutCurrentString(L"late", L"x"));
+  EXPECT_TRUE(TakeSnapshot(scratch / L"k")[""].empty());
+  EXPECT_EQ(BoxTexts(boxes), (std::vector<std::wstring>{L"Ошибка №6 в функции ImportKeysFromRegFile: Overflow",
+                                                       L"Ошибка в функции lPutValue: не определен открытый ключ."}));
+}
+
+TEST(RegistryExport, LineBreaksInNamesAndTextsCannotChangeTheFile) {
+  ScratchKey scratch("LineBreaks");
+  const std::wstring src = scratch / L"src", dst = scratch / L"dst";
+  const std::string injected = "[HKEY_CURRENT_USER\\" + A(dst) + "\\injected]";
+  SetRaw(src, "a", Sz("1"));
+  SetRaw(src, "b", Sz("x\r\n" + injected + "\r\n\"c\"=\"evil\""));
+  SetRaw(src, "c", Sz("3"));
+  SetRaw(src, "d\nname", Sz("4"));
+  SetRaw(src, "e", Sz("lf\nonly"));
+  SetRaw(src + L"\\k\r\n]", "v", Sz("5"));
+  SetRaw(src + L"\\z", "v", Sz("6"));
+  tavtest::TempDir dir;
+  clsRegistry reg;
+  tavtest::MessageBoxRecorder boxes;
+  ExportRetargeted(reg, src, dst, dir / L"lb.reg");
+  ASSERT_TRUE(reg.ImportKeysFromRegFile(dir / L"lb.reg"));
+  EXPECT_EQ(TakeSnapshot(dst), (Snapshot{{"", {{"a", Sz("1")}, {"b", Sz("")}, {"c", Sz("3")}, {"e", Sz("")}}},
+                                         {"z", {{"v", Sz("6")}}}}));
+  EXPECT_EQ(BoxTexts(boxes), (std::vector<std::wstring>{
+      L"Ошибка в функции ExportKeyValues: текст параметра содержит перевод строки и записан без данных: sKeyValueName=b",
+      L"Ошибка в функции ExportKeyValues: имя параметра содержит перевод строки, параметр не записан: sKeyValueName=d\nname",
+      L"Ошибка в функции ExportKeyValues: текст параметра содержит перевод строки и записан без данных: sKeyValueName=e",
+      L"Ошибка в функции ExportKeyDetailed: имя ключа содержит перевод строки, ключ не записан: sSubKeyName=k\r\n]"}));
 }

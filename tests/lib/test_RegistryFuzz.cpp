@@ -41,8 +41,9 @@ class Generator {
   static std::set<std::string> NamedKeys() {
     std::set<std::string> keys{""};
     for (int k = 0; k < 4; ++k) {
-      keys.insert("k" + std::to_string(k));
-      for (int s = 0; s < 3; ++s) keys.insert("k" + std::to_string(k) + "\\s" + std::to_string(s));
+      const std::string key = std::string(1, 'k').append(std::to_string(k));
+      keys.insert(key);
+      for (int s = 0; s < 3; ++s) keys.insert(key + "\\s" + std::to_string(s));
     }
     return keys;
   }
@@ -69,15 +70,17 @@ class Generator {
         static const char* roots[] = {"HKCU", "hkcu", "HKEY_CURRENT_USER", "HKEY_current_USER"};
         std::string key = std::string(roots[Between(0, 3)]) + "\\" + scratch_ + "\\k" + std::to_string(Between(0, 3));
         if (Chance(40)) key += "\\s" + std::to_string(Between(0, 2));
-        return "[" + std::string(Between(0, 2), ' ') + key + std::string(Between(0, 2), ' ') + "]";
+        return std::string(1, '[').append(Between(0, 2), ' ').append(key).append(Between(0, 2), ' ').append("]");
       }
       case 2: {  // an unknown root: what follows goes nowhere
         orphan_ = true;
         static const char* roots[] = {"HKXX", "HKEY_PERFORMANCE_DATA", "", "HKCU2", "SOFTWARE"};
-        return "[" + std::string(roots[Between(0, 4)]) + "\\" + scratch_ + "\\k1]";
+        return std::string(1, '[').append(roots[Between(0, 4)]).append("\\").append(scratch_).append("\\k1]");
       }
       case 3: return "[ ]";  // skipped, the current key stays
-      case 4: return "[HKCU\\" + scratch_ + "\\k1";  // no closing bracket: not a key line
+      case 4:  // no closing bracket, or a blank after it: no usable key line, what follows goes nowhere
+        orphan_ = true;
+        return "[HKCU\\" + scratch_ + "\\k1" + (Chance(50) ? "" : "] ");
       default: return " [HKCU\\" + scratch_ + "\\k2]";  // not first: not a key line
     }
   }
@@ -95,7 +98,7 @@ class Generator {
         std::string line = Name() + "=" + (Chance(50) ? "hex:" : "HEX:");
         const int groups = Between(0, 20);
         for (int g = 0; g < groups; ++g)
-          line += (g ? "," : "") + HexDigits(Chance(1) ? 3 : Between(0, 2));
+          line.append(g ? "," : "").append(HexDigits(Chance(1) ? 3 : Between(0, 2)));
         return line;
       }
       case 3: {  // unbalanced quotation marks
@@ -148,6 +151,8 @@ bool Expected(const std::wstring& text) {
       L"Ошибка несоответствия типов при записи в реестр: sKeyValueName = ",
       L"Ошибка №234 при вызове функции RegQueryEx (lKeyValueExists): sKeyValueName=",
       L"Ошибка №6 в функции ImportKeysFromRegFile: Overflow",
+      L"Ошибка в функции ImportKeysFromRegFile: имя содержит управляющий символ, строка ",
+      L"Ошибка в функции ImportKeysFromRegFile: список байтов параметра ",
   };
   for (const wchar_t* prefix : prefixes)
     if (text.rfind(prefix, 0) == 0) return true;
@@ -189,10 +194,11 @@ TEST(RegistryImportFuzz, MalformedFilesEndWithTheResultAndTouchOnlyTheirKeys) {
     for (const rt::MessageBoxRequest& box : boxes.Calls) EXPECT_TRUE(Expected(box.Text)) << Utf8(box.Text);
     const bool stopped = !boxes.Calls.empty() &&
                          boxes.Calls.back().Text == L"Ошибка №6 в функции ImportKeysFromRegFile: Overflow";
-    EXPECT_EQ(result, !stopped);
-    if (result) {
-      EXPECT_FALSE(reg.CurrentKeyExists());
-    }
+    const bool broken = std::any_of(boxes.Calls.begin(), boxes.Calls.end(), [](const rt::MessageBoxRequest& box) {
+      return box.Text.find(L"список байтов параметра") != std::wstring::npos;
+    });
+    EXPECT_EQ(result, !stopped && !broken);
+    EXPECT_FALSE(reg.CurrentKeyExists());
     failures += !result;
     if (HasFailure()) break;
   }

@@ -21,6 +21,10 @@ TEST(ToBoolean, ReadsWordsNumbersAndTypes) {
       {L"1", true},           {L"0", false},          {L"0.0", false},
       {L"abc", false},        {L"", false},           {int32_t{-1}, true},
       {int16_t{0}, false},    {Variant(), false},     {rt::VariantArray{}, false},
+      // A number is true when it is not 0, whatever the decimal separator.
+      {0.5, true},            {0.5f, true},           {-0.25, true},
+      {rt::CurrencyValue{5000}, true},                {0.0, false},
+      {rt::CurrencyValue{0}, false},                  {1e-300, true},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE("row " + std::to_string(i));

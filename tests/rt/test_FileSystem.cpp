@@ -71,6 +71,47 @@ TEST(File, LinesEndAtCrOrCrLfAndTheEndIsError62) {
   EXPECT_FALSE(missing.LineInput(line));
 }
 
+TEST(File, ALoneLineFeedEndsALineWhenAskedAndPeekConsumesNothing) {
+  TempDir dir;
+  tavtest::WriteBytes(dir / L"lf.txt", "\xFF\xFEone\ntwo\r\nthree\rfour\n");
+  rt::File file;
+  ASSERT_TRUE(file.Open(dir / L"lf.txt", rt::OpenMode::Input));
+  EXPECT_EQ(file.Peek(2), "\xFF\xFE");
+  EXPECT_EQ(file.Peek(100).size(), 22u);
+  std::vector<std::wstring> lines;
+  std::wstring line;
+  while (file.LineInput(line, true)) lines.push_back(line);
+  EXPECT_EQ(lines, (std::vector<std::wstring>{L"яюone", L"two", L"three", L"four"}));
+  EXPECT_FALSE(file.Failed());
+  EXPECT_EQ(file.Peek(2), "");
+}
+
+TEST(FileSystem, APathWithoutAnExactAnsiFormIsABadFileName) {
+  TempDir dir;
+  // The best fit of the first would be an existing file's name.
+  tavtest::WriteBytes(dir / L"u.txt", "kept");
+  const std::wstring nul(L"u.txt\0x", 7);
+  for (const std::wstring& path : {dir / L"ü.txt", dir / L"\u4E2D.txt", dir / nul}) {
+    SCOPED_TRACE(tavtest::Utf8(path));
+    rt::File file;
+    EXPECT_FALSE(file.Open(path, rt::OpenMode::Output));
+    EXPECT_EQ(rt::ErrorState().Number, 52);
+    EXPECT_FALSE(rt::Kill(path));
+    EXPECT_EQ(rt::ErrorState().Number, 52);
+    int32_t attributes = 0;
+    EXPECT_FALSE(rt::GetAttr(path, attributes));
+    std::vector<std::wstring> names;
+    EXPECT_FALSE(rt::ListDir(path, 0, names));
+    EXPECT_EQ(rt::ErrorState().Number, 52);
+    EXPECT_FALSE(rt::CopyFileComplete(dir / L"u.txt", path));
+    EXPECT_FALSE(rt::ChDir(path));
+  }
+  EXPECT_EQ(tavtest::ReadBytes(dir / L"u.txt"), "kept");
+  std::vector<std::wstring> names;
+  ASSERT_TRUE(rt::ListDir(dir.Path(), rt::attr::Hidden | rt::attr::System, names));
+  EXPECT_EQ(names, std::vector<std::wstring>{L"u.txt"});
+}
+
 TEST(File, WritesAnsiTextAndReadsBytesBack) {
   TempDir dir;
   rt::File out;
@@ -109,6 +150,41 @@ TEST(CopyFileComplete, CopiesWholeNeverReplacesAndLeavesNothingBehind) {
   std::vector<std::wstring> names;
   ASSERT_TRUE(rt::ListDir(dir / L"to\\", rt::attr::Hidden | rt::attr::System, names));
   EXPECT_EQ(names, std::vector<std::wstring>{L"dst.bin"});
+}
+
+TEST(CopyFileComplete, ItsTemporaryFileFitsWhereTheTargetFitsAndNeverStays) {
+  TempDir dir;
+  auto names = [&](const std::wstring& folder) {
+    std::vector<std::wstring> found;
+    EXPECT_TRUE(rt::ListDir(folder, rt::attr::ReadOnly | rt::attr::Hidden | rt::attr::System, found));
+    return Sorted(found);
+  };
+  auto readOnly = [](const std::wstring& path, bool on) {
+    ::SetFileAttributesA(rt::ToAnsi(path).c_str(), on ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL);
+  };
+  // A folder path too long for a temporary name of the platform's own
+  // (MAX_PATH - 14), below a Cyrillic folder.
+  std::wstring to = dir / L"Папка\\";
+  to += std::wstring(MAX_PATH - 10 - to.size(), L'd') + L"\\";
+  tavtest::MakeDirs(to);
+  const std::wstring src = dir / L"src.bin", dst = to + L"dst.bin";
+  tavtest::WriteBytes(src, "data");
+  readOnly(src, true);
+  // What a killed run left behind, read-only too, goes first.
+  tavtest::WriteBytes(to + L"~st.bin", "stale");
+  readOnly(to + L"~st.bin", true);
+  ASSERT_TRUE(rt::CopyFileComplete(src, dst)) << rt::ErrorState().Number;
+  EXPECT_EQ(tavtest::ReadBytes(dst), "data");
+  EXPECT_EQ(names(to), std::vector<std::wstring>{L"dst.bin"});
+  // The rename fails (the target exists): the read-only temporary file goes.
+  EXPECT_FALSE(rt::CopyFileComplete(src, dst));
+  EXPECT_EQ(rt::ErrorState().Number, 58);
+  EXPECT_EQ(names(to), std::vector<std::wstring>{L"dst.bin"});
+  // A target whose name starts with the temporary file's mark.
+  ASSERT_TRUE(rt::CopyFileComplete(src, to + L"~x"));
+  EXPECT_EQ(names(to), (std::vector<std::wstring>{L"dst.bin", L"~x"}));
+  for (const wchar_t* name : {L"dst.bin", L"~x"}) readOnly(to + name, false);
+  readOnly(src, false);
 }
 
 TEST(CurrentDirectory, ChDirKeepsTheCurrentDriveAndChDriveMovesToIt) {

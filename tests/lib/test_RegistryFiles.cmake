@@ -1,0 +1,1 @@
+set_tests_properties(lib.RegistryFiles PROPERTIES LABELS "lib;locale")
