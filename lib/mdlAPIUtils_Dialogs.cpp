@@ -201,11 +201,12 @@ bool ShowSaveFileDialog(std::wstring& sInitDir, const std::wstring& sTitle,
   std::wstring folder = sInitDir, unused;  // changed only with a choice
   if (mdlDirAndFileUtilities::IsDirExist(folder, unused)) initDir = rt::ToAnsi(folder);
   // The proposed name: its folder is not used, its extension is the default.
+  // (sDefExt takes it only with a choice, so that a cancel changes nothing.)
   std::wstring name = sFileName.substr(sFileName.find_last_of(L'\\') + 1);
   const size_t dot = name.find_last_of(L'.');
-  sDefExt = dot == std::wstring::npos ? L"" : name.substr(dot + 1);
+  const std::wstring proposedExt = dot == std::wstring::npos ? L"" : name.substr(dot + 1);
   if (dot != std::wstring::npos) name.resize(dot);
-  const std::string defExt = rt::ToAnsi(sDefExt), proposed = rt::ToAnsi(name);
+  const std::string defExt = rt::ToAnsi(proposedExt), proposed = rt::ToAnsi(name);
   std::string buffer(kFileBufferSize, '\0');
   buffer.replace(0, std::min(proposed.size(), buffer.size() - 2), proposed, 0, buffer.size() - 2);
 
@@ -227,7 +228,7 @@ bool ShowSaveFileDialog(std::wstring& sInitDir, const std::wstring& sTitle,
   std::wstring chosen, ext;
   if (detail::SplitDialogFileName(ofn, folder, chosen, ext)) {
     sInitDir = folder;
-    sDefExt = ext;
+    sDefExt = ext;  // the chosen file's, which the default extension gave when typed without one
     sFileName = (folder.empty() ? L"" : folder + L"\\") + chosen + (ext.empty() ? L"" : L"." + ext);
   }
   return true;

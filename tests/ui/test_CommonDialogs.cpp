@@ -159,15 +159,17 @@ TEST(SaveFileDialog, DefaultExtensionFromTheProposedName) {
   EXPECT_EQ(defExt, L"xml");
   EXPECT_EQ(initDir, dir.Path().substr(0, dir.Path().size() - 1));
 
-  // Cancel: nothing shown, nothing changed (but the default extension, which
-  // the proposed name gives before the dialog opens).
+  // Cancel: nothing shown, nothing changed.
   tavtest::MessageBoxRecorder boxes;
-  std::wstring before = fileName, dirBefore = initDir;
+  std::wstring dirBefore = initDir;
+  fileName = L"Опись.csv";
+  defExt = L"txt";
   {
     DialogAnswerer answer([&](HWND dialog) { Press(dialog, IDCANCEL); });
     EXPECT_FALSE(ShowSaveFileDialog(initDir, L"", L"", defExt, fileName));
   }
-  EXPECT_EQ(fileName, before);
+  EXPECT_EQ(fileName, L"Опись.csv");
+  EXPECT_EQ(defExt, L"txt");
   EXPECT_EQ(initDir, dirBefore);
   EXPECT_TRUE(boxes.Calls.empty());
 }
