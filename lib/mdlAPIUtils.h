@@ -1,5 +1,5 @@
 // Platform helpers: special folders; processes, services, synchronisation
-// objects and system information.
+// objects, system information, shell operations and the common dialogs.
 #pragma once
 
 #include <windows.h>
