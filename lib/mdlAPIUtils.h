@@ -1,8 +1,9 @@
 // Platform helpers: special folders; processes, services, synchronisation
-// objects and system information.
+// objects, system information, shell operations and the common dialogs.
 #pragma once
 
 #include <windows.h>
+#include <commdlg.h>
 #include <shellapi.h>
 
 #include <cstdint>
@@ -11,6 +12,10 @@
 #include <vector>
 
 #include "rt/Handles.h"
+
+namespace forms {
+class Control;
+}
 
 namespace mdlAPIUtils {
 
@@ -145,6 +150,66 @@ std::wstring ServiceErrorText(const std::wstring& sCall, DWORD lCode,
 // where the platform cannot make a layout current for the process.
 using ActivateKeyboardLayoutFn = HKL (*)(HKL hkl, UINT flags);
 extern ActivateKeyboardLayoutFn ActivateLayout;
+}  // namespace detail
+
+// ---- Common dialogs and opening documents --------------------------------
+// Filters are "description|pattern|description|pattern..."; dialogs are
+// owned by the application's active form when none is given.
+
+// The font a font dialog starts from and gives back.
+struct StdFont {
+  std::wstring Name;
+  double Size = 0;  // points
+  bool Bold = false;
+  bool Italic = false;
+  bool Underline = false;
+  bool Strikethrough = false;
+  int32_t Charset = 0;
+};
+
+// The open dialog. sInitDir is used when it exists (and gets its final "\");
+// sFileName is proposed when it exists there. On a choice aFiles holds the
+// full paths (several with bMultiSelect) and sInitDir their folder.
+bool ShowOpenFileDialog(std::wstring& sInitDir, const std::wstring& sTitle,
+                        const std::wstring& sFilter, bool bMultiSelect, bool bShowReadOnly,
+                        bool bShowHidden, std::vector<std::wstring>& aFiles,
+                        const std::wstring& sFileName = {}, HWND hWndOwner = nullptr);
+// The save dialog. The extension of sFileName is the default extension; on a
+// choice sFileName is the full path, sInitDir its folder (without final "\")
+// and sDefExt its extension.
+bool ShowSaveFileDialog(std::wstring& sInitDir, const std::wstring& sTitle,
+                        const std::wstring& sFilter, std::wstring& sDefExt,
+                        std::wstring& sFileName, int16_t iFilterIndex = 0);
+// The folder dialog: the chosen folder with a final "\", or empty. With
+// bCheckWriteAccess a folder the user may not write into gives empty.
+std::wstring BrowseForFolder(const std::wstring& sTitle, const std::wstring& sUnused,
+                             bool bCheckWriteAccess);
+// The folder dialog starting at sInitialDir.
+std::wstring BrowseFolder(const std::wstring& sTitle, const std::wstring& sInitialDir,
+                          bool bCheckWriteAccess);
+// The folder dialog starting at the control's text; the choice, in upper
+// case, becomes the control's text.
+bool BrowseFolderIntoControl(forms::Control& oControl, bool bCheckWriteAccess);
+bool ShowColorDialog(HWND hWndOwner, int32_t& lColor);
+// lMinSize and lMaxSize in points (both 0: no limit); lCharset above 255
+// leaves the character set 0; with bKeepCharset the font keeps lCharset.
+bool ShowFontDialog(HWND hWndOwner, StdFont& oFont, int32_t lMinSize, int32_t lMaxSize,
+                    bool bKeepCharset, int32_t lCharset);
+// Opens the document with its program; a type without one is told to the user.
+bool OpenDocument(HWND hWndOwner, const std::wstring& sOperation, const std::wstring& sFile,
+                  const std::wstring& sParameters, const std::wstring& sDirectory,
+                  int32_t lShowCmd, bool bSystemErrorUI);
+
+namespace detail {
+// The filter text as the platform wants it: NUL-separated, ending in two NULs.
+std::string BuildFileFilter(const std::wstring& sFilter);
+// Folder (without final "\"), name without extension and extension of the
+// file that a dialog chose; false when the buffer is empty.
+bool SplitDialogFileName(const OPENFILENAMEA& ofn, std::wstring& sFolder, std::wstring& sName,
+                         std::wstring& sExt);
+// Logical-font height and point tenths of a size at lPixelsPerInch.
+int32_t FontHeight(double dSize, int32_t lPixelsPerInch);
+int32_t FontPointTenths(double dSize);
 }  // namespace detail
 
 }  // namespace mdlAPIUtils

@@ -193,13 +193,19 @@ std::wstring GetProcessName(int32_t lProcessId, bool bFullPath, bool bShowErrors
   rt::unique_handle process = SrvOpenProcess(
       lProcessId, PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, bShowErrors, denied, notFound);
   if (!process) return {};
-  std::vector<HMODULE> modules;
-  bool partial = false;
-  std::wstring name;
-  if (SrvEnumProcessModules(process.get(), modules, bShowErrors, partial) > 0)
-    name = SrvGetModuleFileName(process.get(), modules[0], bShowErrors);
-  else if (partial)
-    name = SrvGetProcessImageFileName(process.get(), bShowErrors);
+  // The program is the first module; asked for at once, it costs one walk
+  // through the process's module list instead of two. Only when that fails
+  // is the list taken, to tell a process of the other bitness (named by its
+  // image) from a failure (shown).
+  std::wstring name = SrvGetModuleFileName(process.get(), nullptr, false);
+  if (name.empty()) {
+    std::vector<HMODULE> modules;
+    bool partial = false;
+    if (SrvEnumProcessModules(process.get(), modules, bShowErrors, partial) > 0)
+      name = SrvGetModuleFileName(process.get(), modules[0], bShowErrors);
+    else if (partial)
+      name = SrvGetProcessImageFileName(process.get(), bShowErrors);
+  }
   return bFullPath ? name : FileNamePart(name);
 }
 

@@ -161,6 +161,22 @@ TEST(Processes, KillByName) {
   EXPECT_FALSE(KillProcessByName(L"no_such_program.exe"));
 }
 
+TEST(Processes, ProgramNamedInCyrillicLetters) {
+  // A copy of the child under a name in the ANSI code page's Cyrillic letters.
+  tavtest::TempDir dir;
+  const std::wstring exe = dir / L"Дочерний процесс.exe";
+  ASSERT_TRUE(::CopyFileA(rt::ToAnsi(tavtest::ExeDir() + kChildExe).c_str(), rt::ToAnsi(exe).c_str(), FALSE));
+  const std::wstring name = UniqueName(L"cyrillic");
+  rt::unique_handle event = NamedEvent(name);
+  int32_t id = -1;
+  ASSERT_TRUE(RunProcess(L"\"" + exe + L"\" wait " + name, true, false, true, id));
+  EXPECT_EQ(FindProcessByName(L"ДОЧЕРНИЙ ПРОЦЕСС.EXE"), id);
+  EXPECT_EQ(GetProcessName(id, false, true), L"Дочерний процесс.exe");
+  EXPECT_TRUE(rt::TextEquals(GetProcessName(id, true, true), exe, rt::Compare::Text));
+  ::SetEvent(event.get());
+  EXPECT_TRUE(WaitGone(id));
+}
+
 TEST(Processes, WindowNamesItsProgram) {
   const std::wstring title = UniqueName(L"window");
   int32_t id = StartChild(L"window " + title);

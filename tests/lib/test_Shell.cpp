@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "lib/clsRegistry.h"
 #include "lib/mdlAPIUtils.h"
 #include "rt/App.h"
 #include "rt/Text.h"
@@ -79,4 +80,84 @@ TEST(ExecuteShellOperation, RealFailureWithoutTheShellsDialogs) {
   EXPECT_EQ(text.rfind(L"Ошибка ", 0), 0u) << Utf8(text);
   const std::wstring tail = L" при выполнении операции.";
   EXPECT_EQ(text.substr(text.size() - tail.size()), tail) << Utf8(text);
+}
+
+namespace {
+
+// A file type of the test prefix whose "open" program is the test child,
+// which writes the document's path into a file; the type's old program is put
+// back afterwards.
+class TextHandler {
+ public:
+  explicit TextHandler(const std::wstring& record) {
+    old_ = reg_.GetValueAsString(HKEY_CLASSES_ROOT, L".txt", L"");
+    reg_.PutString(HKEY_CLASSES_ROOT, L".txt", L"", L"TavTest.Text");
+    reg_.PutString(HKEY_CLASSES_ROOT, L"TavTest.Text\\shell\\open\\command", L"",
+                   L"\"" + tavtest::ExeDir() + L"tav_test_child.exe\" record \"" + record + L"\" \"%1\"");
+  }
+  ~TextHandler() {
+    reg_.PutString(HKEY_CLASSES_ROOT, L".txt", L"", old_);
+    reg_.DeleteKey(HKEY_CLASSES_ROOT, L"TavTest.Text");
+  }
+
+ private:
+  clsRegistry reg_;
+  std::wstring old_;
+};
+
+}  // namespace
+
+TEST(OpenDocument, StartsTheProgramRegisteredForTheType) {
+  tavtest::TempDir dir;
+  const std::wstring doc = dir / L"Счёт 1.txt", record = dir / L"record.out";
+  tavtest::WriteTextFile(doc, L"текст");
+  TextHandler handler(record);
+  ShellRecorder shell(42);  // a second try would be recorded, not made
+  EXPECT_TRUE(OpenDocument(nullptr, L"open", doc, L"", dir.Path(), SW_SHOWNORMAL, false));
+  EXPECT_TRUE(shell.Calls.empty());
+  for (int i = 0; i < 200 && !tavtest::FileExists(record); ++i) ::Sleep(50);
+  ::Sleep(100);
+  EXPECT_EQ(rt::FromAnsi(tavtest::ReadBytes(record)), doc);
+}
+
+TEST(OpenDocument, TypeWithoutProgramIsToldWithoutSecondTry) {
+  tavtest::TempDir dir;
+  const std::wstring doc = dir / L"данные.tavnoprog";
+  tavtest::WriteTextFile(doc, L"x");
+  tavtest::MessageBoxRecorder boxes;
+  ShellRecorder shell(42);
+  EXPECT_FALSE(OpenDocument(nullptr, L"open", doc, L"", L"", SW_SHOWNORMAL, false));
+  EXPECT_TRUE(shell.Calls.empty());
+  ASSERT_EQ(boxes.Calls.size(), 1u);
+  EXPECT_EQ(boxes.Calls[0].Text,
+            L"Программа для просмотра tavnoprog не обнаружена. \r\nОткрыть документ невозможно.");
+  EXPECT_EQ(boxes.Calls[0].Style, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
+}
+
+TEST(OpenDocument, OtherFailuresTryTheShellOnce) {
+  tavtest::TempDir dir;
+  const std::wstring doc = dir / L"нет такого.txt";
+  struct Case {
+    bool bSystemErrorUI;
+    INT_PTR second;
+    bool result, message;
+  } cases[] = {
+      {false, 42, true, false},
+      {false, 2, false, true},
+      {true, 2, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.bSystemErrorUI << " " << c.second);
+    tavtest::MessageBoxRecorder boxes;
+    ShellRecorder shell(c.second);
+    EXPECT_EQ(OpenDocument(nullptr, L"open", doc, L"", L"", SW_SHOWNORMAL, c.bSystemErrorUI), c.result);
+    ASSERT_EQ(shell.Calls.size(), 1u);
+    EXPECT_EQ(shell.Calls[0].fMask, GetShellExecuteMask(c.bSystemErrorUI));
+    EXPECT_EQ(rt::FromAnsi(shell.File), doc);
+    ASSERT_EQ(boxes.Calls.size(), c.message ? 1u : 0u);
+    if (c.message) {
+      EXPECT_EQ(boxes.Calls[0].Text, L"Ошибка с кодом 2 при открытии документа " + doc + L".");
+      EXPECT_EQ(boxes.Calls[0].Style, static_cast<UINT>(MB_OK | MB_ICONSTOP));
+    }
+  }
 }

@@ -1,0 +1,1 @@
+add_dependencies(test_Shell tav_test_child)
