@@ -3,7 +3,9 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "rt/Collection.h"
 #include "rt/Variant.h"
@@ -139,5 +141,43 @@ namespace detail {
 // attributes are cleared; the first that stays is named in a message.
 void DeleteFilesThroughFso(const std::wstring& sPathMask);
 }  // namespace detail
+
+// ---- File contents and listings ----
+// The reads and writes ask AskFileErrorAction after a failing step ("в
+// функции <name>") and repeat it on Retry; any other answer gives the
+// failure value. A write replaces the file only when complete.
+
+// The file's lines (ending at CR or CR LF; a lone LF counts as CR LF)
+// joined by CR LF, without one after the last line.
+std::wstring ReadFileToString(const std::wstring& sPath);
+// The file's bytes through the ANSI code page, line ends as they are.
+std::wstring ReadFileToBigString(const std::wstring& sPath);
+// An empty file: "Файл ... пуст!" and true with aBytes unchanged.
+bool ReadFileToByteArray(const std::wstring& sPath, std::vector<uint8_t>& aBytes);
+bool SaveByteArrayToFile(const std::vector<uint8_t>& aBytes, const std::wstring& sPath);
+// sText and CR LF, in the ANSI code page.
+bool SaveStringToFile(const std::wstring& sText, const std::wstring& sPath);
+// The bytes begin with EF BB BF.
+bool HasUtf8Bom(const std::vector<uint8_t>& aBytes);
+bool IsUtf8File(const std::wstring& sPath);
+// IsFileExist, or "Файл не найден: ..." and false.
+bool CheckFileExists(const std::wstring& sPath);
+// sDir and the first ordinary file of sDir & sMask, or empty.
+std::wstring GetFirstFile(const std::wstring& sDir, const std::wstring& sMask);
+// The names of sDirMask's listing (lAttributes as the platform's listing
+// takes them), with GetPathDir(sDirMask) before each when bFullPath,
+// appended to colResult or a new collection; nullptr after a listing error.
+rt::CollectionRef GetDirAsCollection(const std::wstring& sDirMask, int32_t lAttributes = 0, bool bFullPath = false,
+                                     rt::CollectionRef colResult = nullptr);
+// The ordinary files of sPattern whose upper-case names match sLikeMask
+// (made upper case in the caller's variable; empty matches all).
+rt::CollectionRef GetFilesCollection(const std::wstring& sPattern, std::wstring& sLikeMask);
+int16_t GetFilesCount(const std::wstring& sPattern, std::wstring& sLikeMask);
+// The file of sDir & sMask modified first (the first listed among equals).
+std::wstring GetEldestFile(const std::wstring& sDir, const std::wstring& sMask);
+// The items as texts sorted by binary comparison; false for an empty collection.
+bool CollectionToSortedArray(const rt::CollectionRef& colItems, std::vector<std::wstring>& aItems);
+// The warning about a data file grown past sLimit.
+std::wstring GetFileSizeWarning(const std::wstring& sFile, const std::wstring& sDetail, const std::wstring& sLimit);
 
 }  // namespace mdlDirAndFileUtilities
