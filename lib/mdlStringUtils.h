@@ -229,4 +229,11 @@ rt::Variant FormatNumberForField(const rt::Variant& vValue, int16_t& iDigits, bo
                                  int16_t iMinDigits);
 bool IsWholeNumber(const rt::Variant& vValue);
 
+// Shows sText in the platform's text editor: a new file in the program's
+// NOTEPAD work folder under the user's documents (else the program's own
+// folder), opened by Notepad.exe, and removed once the editor's window
+// shows its name; a file the editor did not show in time stays and goes at
+// the next call.
+void ShowTextInNotepad(const std::wstring& sText);
+
 }  // namespace mdlStringUtils
