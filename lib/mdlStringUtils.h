@@ -200,7 +200,7 @@ bool TextContainsIgnoringDelimiters(const std::wstring& sText1, const std::wstri
 int16_t FindWord(const std::wstring& sText, const std::wstring& sWord, const std::wstring& sNotBefore,
                  std::wstring& sNotAfter);
 std::wstring TextBetween(const std::wstring& sText, const std::wstring& sStart, const std::wstring& sEnd);
-// The path before its last "\\", pieces 0 to iLevels each followed by sDelim.
+// The path before its last "\", pieces 0 to iLevels each followed by sDelim.
 std::wstring PathHead(const std::wstring& sPath, const std::wstring& sDelim, int16_t iLevels);
 // "СМ" and "ГРАФУ" in the text, and sBox (or "2") when one is given.
 bool IsBoxReference(const std::wstring& sText, const std::wstring& sBox);
