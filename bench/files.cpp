@@ -1,13 +1,15 @@
 // Files and texts: CopyDir and DeleteDirTree of 10 000 small files in 100
 // folders against xcopy and rd; CopyFileChecked of 200 MB against CopyFileA
 // with the memory it takes; whole-file reads of 50 MB against ReadFile; the
-// toolbox's replace and split at 100 KB and 1 MB.
+// toolbox's replace and split at 100 KB, 300 KB and 1 MB (medians).
 #include <windows.h>
 #include <psapi.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "lib/mdlDirAndFileUtilities.h"
 #include "lib/mdlStringUtils.h"
@@ -25,6 +27,14 @@ double Time(F f) {
   auto t = std::chrono::steady_clock::now();
   f();
   return Seconds(t);
+}
+// The median of runs timings.
+template <typename F>
+double Median(int runs, F f) {
+  std::vector<double> times;
+  for (int i = 0; i < runs; ++i) times.push_back(Time(f));
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
 }
 std::string A(const std::wstring& s) { return rt::ToAnsi(s); }
 void MakeTree(const std::wstring& root) {
@@ -79,8 +89,8 @@ int main() {
   const std::wstring big = base + L"\\big.bin";
   WriteBig(big, 200, false);
   const size_t before = PeakMb();
-  const double api = Time([&] { ::CopyFileA(A(big).c_str(), A(base + L"\\api.bin").c_str(), FALSE); });
-  const double checked = Time([&] { CopyFileChecked(big, base + L"\\chk.bin", false); });
+  const double api = Median(3, [&] { ::CopyFileA(A(big).c_str(), A(base + L"\\api.bin").c_str(), FALSE); });
+  const double checked = Median(3, [&] { CopyFileChecked(big, base + L"\\chk.bin", false); });
   std::printf("CopyFileChecked 200 MB: %.2f s, CopyFileA: %.2f s, ratio %.2f (goal < 1.1); peak working set %zu MB -> %zu MB\n",
               checked, api, checked / api, before, PeakMb());
   ::DeleteFileA(A(big).c_str());
@@ -102,13 +112,13 @@ int main() {
   std::printf("50 MB text: ReadFile %.2f s, ReadFileToString %.2f s (%.2fx), ReadFileToBigString %.2f s (%.2fx); %zu, %zu characters\n",
               raw, lines, lines / raw, whole, whole / raw, n1, n2);
 
-  for (size_t kb : {100, 1000}) {
+  for (size_t kb : {100, 300, 1000}) {
     std::wstring t;
     while (t.size() < kb * 1024) t += L"слово, другое; третье. ";
     std::wstring delims;
-    const double rep = Time([&] { mdlStringUtils::ReplaceDelimiters(t, delims, L"_"); });
-    const double all = Time([&] { mdlStringUtils::ReplaceAll(t, L"-", {L"слово", L"другое"}); });
-    const double split = Time([&] { mdlStringUtils::SplitToArray(t, L", "); });
+    const double rep = Median(7, [&] { mdlStringUtils::ReplaceDelimiters(t, delims, L"_"); });
+    const double all = Median(7, [&] { mdlStringUtils::ReplaceAll(t, L"-", {L"слово", L"другое"}); });
+    const double split = Median(7, [&] { mdlStringUtils::SplitToArray(t, L", "); });
     std::printf("%zu KB: ReplaceDelimiters %.2f us/KB, ReplaceAll %.2f us/KB, SplitToArray %.2f us/KB\n", kb,
                 rep * 1e6 / kb, all * 1e6 / kb, split * 1e6 / kb);
   }
