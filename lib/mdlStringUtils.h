@@ -200,7 +200,7 @@ bool TextContainsIgnoringDelimiters(const std::wstring& sText1, const std::wstri
 int16_t FindWord(const std::wstring& sText, const std::wstring& sWord, const std::wstring& sNotBefore,
                  std::wstring& sNotAfter);
 std::wstring TextBetween(const std::wstring& sText, const std::wstring& sStart, const std::wstring& sEnd);
-// The path before its last "\\", pieces 0 to iLevels each followed by sDelim.
+// The path before its last "\", pieces 0 to iLevels each followed by sDelim.
 std::wstring PathHead(const std::wstring& sPath, const std::wstring& sDelim, int16_t iLevels);
 // "СМ" and "ГРАФУ" in the text, and sBox (or "2") when one is given.
 bool IsBoxReference(const std::wstring& sText, const std::wstring& sBox);
@@ -228,5 +228,12 @@ int32_t GetDecimalDigitsForField(const std::wstring& sTaggedName, const rt::Vari
 rt::Variant FormatNumberForField(const rt::Variant& vValue, int16_t& iDigits, bool bFixed,
                                  int16_t iMinDigits);
 bool IsWholeNumber(const rt::Variant& vValue);
+
+// Shows sText in the platform's text editor: a new file in the program's
+// NOTEPAD work folder under the user's documents (else the program's own
+// folder), opened by Notepad.exe, and removed once the editor's window
+// shows its name; a file the editor did not show in time stays and goes at
+// the next call.
+void ShowTextInNotepad(const std::wstring& sText);
 
 }  // namespace mdlStringUtils

@@ -1,0 +1,237 @@
+// File contents and listings of mdlDirAndFileUtilities: whole files read and
+// written, the UTF-8 mark, listings into collections, the eldest file.
+#include <windows.h>
+
+#include <algorithm>
+
+#include "lib/mdlDirAndFileUtilities.h"
+#include "lib/mdlErrorHandle.h"
+#include "rt/App.h"
+#include "rt/Error.h"
+#include "rt/FileSystem.h"
+#include "rt/Handles.h"
+#include "rt/Like.h"
+#include "rt/Text.h"
+
+namespace mdlDirAndFileUtilities {
+
+namespace {
+
+constexpr int32_t kRetry = 4;
+
+// Runs step until it succeeds; after a failure asks the file-error question
+// and gives up on any answer but Retry.
+template <typename Step>
+bool WithRetry(const std::wstring& where, Step step) {
+  for (;;) {
+    rt::ClearError();
+    if (step()) return true;
+    if (mdlErrorHandle::AskFileErrorAction(where, false) != kRetry) return false;
+  }
+}
+
+bool ReadAllBytes(const std::wstring& path, std::vector<uint8_t>& bytes) {
+  rt::File file;
+  return file.Open(path, rt::OpenMode::Input) && file.ReadRest(bytes);
+}
+
+// Writes the bytes to a fresh file in path's folder and puts it in path's
+// place only when complete: a failed write leaves the old file as it was.
+bool ReplaceWhole(const std::wstring& path, const void* data, size_t size) {
+  const std::string target = rt::ToAnsi(path);
+  const size_t end = target.find_last_of("\\/:");
+  const std::string folder = end == std::string::npos ? std::string(1, '.') : target.substr(0, end + 1);
+  char temp[MAX_PATH];
+  if (!::GetTempFileNameA(folder.c_str(), "tav", 0, temp)) return rt::RecordWin32Error(rt::FileOp::Open);
+  bool ok;
+  {
+    rt::unique_hfile file(::CreateFileA(temp, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                        nullptr));
+    DWORD written = 0;
+    ok = file && (size == 0 || ::WriteFile(file.get(), data, static_cast<DWORD>(size), &written, nullptr)) &&
+         written == size && ::FlushFileBuffers(file.get());
+    if (!ok) rt::RecordWin32Error(rt::FileOp::Open);
+  }
+  if (ok && !::MoveFileExA(temp, target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    ok = rt::RecordWin32Error(rt::FileOp::Open);
+  if (!ok) {
+    const rt::ErrorRecord kept = rt::ErrorState();
+    ::DeleteFileA(temp);
+    rt::ErrorState() = kept;
+  }
+  return ok;
+}
+
+}  // namespace
+
+std::wstring ReadFileToString(const std::wstring& sPath) {
+  std::wstring text;
+  const std::wstring where = L"в функции ReadFileToString";
+  rt::File file;
+  if (!WithRetry(where, [&] { return file.Open(sPath, rt::OpenMode::Input); })) return {};
+  bool first = true;
+  std::wstring line;
+  for (;;) {
+    if (!file.LineInput(line)) {
+      if (rt::ErrorState().Number == rt::err::InputPastEnd) break;
+      if (mdlErrorHandle::AskFileErrorAction(where, false) != kRetry) return {};
+      rt::ClearError();
+      continue;
+    }
+    if (!first) text += L"\r\n";
+    first = false;
+    if (line.find(L'\n') == std::wstring::npos)
+      text += line;
+    else
+      text += rt::ReplaceAll(line, L"\n", L"\r\n");
+  }
+  rt::ClearError();
+  return text;
+}
+
+std::wstring ReadFileToBigString(const std::wstring& sPath) {
+  std::vector<uint8_t> bytes;
+  if (!WithRetry(L"в функции ReadFileToBigString", [&] { return ReadAllBytes(sPath, bytes); })) return {};
+  return rt::FromAnsi(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+bool ReadFileToByteArray(const std::wstring& sPath, std::vector<uint8_t>& aBytes) {
+  const std::wstring where = L"в функции ReadFileToByteArray";
+  rt::File file;
+  if (!WithRetry(where, [&] { return file.Open(sPath, rt::OpenMode::Input); })) return false;
+  if (file.Length() == 0) {
+    file.Close();
+    rt::MsgBox(L"Файл " + sPath + L" пуст!", MB_OK | MB_ICONSTOP);
+    return true;
+  }
+  std::vector<uint8_t> bytes;
+  if (!WithRetry(where, [&] { return ReadAllBytes(sPath, bytes); })) return false;
+  aBytes = std::move(bytes);
+  return true;
+}
+
+bool SaveByteArrayToFile(const std::vector<uint8_t>& aBytes, const std::wstring& sPath) {
+  return WithRetry(L"в функции SaveByteArrayToFile", [&] { return ReplaceWhole(sPath, aBytes.data(), aBytes.size()); });
+}
+
+bool SaveStringToFile(const std::wstring& sText, const std::wstring& sPath) {
+  const std::string bytes = rt::ToAnsi(sText) + "\r\n";
+  return WithRetry(L"в функции SaveStringToFile", [&] { return ReplaceWhole(sPath, bytes.data(), bytes.size()); });
+}
+
+bool HasUtf8Bom(const std::vector<uint8_t>& aBytes) {
+  return aBytes.size() >= 3 && aBytes[0] == 239 && aBytes[1] == 187 && aBytes[2] == 191;
+}
+
+// The first three bytes as they stand in the file, whatever the code page.
+bool IsUtf8File(const std::wstring& sPath) {
+  rt::unique_hfile file(::CreateFileA(rt::ToAnsi(sPath).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return false;
+  std::vector<uint8_t> head(3);
+  DWORD got = 0;
+  if (!::ReadFile(file.get(), head.data(), 3, &got, nullptr)) return false;
+  head.resize(got);
+  return HasUtf8Bom(head);
+}
+
+bool CheckFileExists(const std::wstring& sPath) {
+  if (IsFileExist(sPath)) return true;
+  rt::MsgBox(L"Файл не найден: " + sPath, MB_OK | MB_ICONEXCLAMATION);
+  return false;
+}
+
+std::wstring GetFirstFile(const std::wstring& sDir, const std::wstring& sMask) {
+  std::vector<std::wstring> names;
+  const bool listed = rt::ListDir(sDir + sMask, rt::attr::Normal, names);
+  rt::ClearError();
+  return listed && !names.empty() ? sDir + names.front() : std::wstring();
+}
+
+rt::CollectionRef GetDirAsCollection(const std::wstring& sDirMask, int32_t lAttributes, bool bFullPath,
+                                     rt::CollectionRef colResult) {
+  rt::CollectionRef result = colResult ? colResult : rt::NewCollection();
+  if (sDirMask.empty()) {
+    rt::MsgBox(L"GetDirAsCollection: пустой sDirMask", MB_OK | MB_ICONSTOP);
+    return result;
+  }
+  const std::wstring prefix = bFullPath ? GetPathDir(sDirMask) : std::wstring();
+  std::vector<std::wstring> names;
+  rt::ClearError();
+  bool listed = rt::ListDir(sDirMask, lAttributes, names);
+  if (!listed && rt::ErrorState().Number == rt::err::BadFileNameOrNumber) {
+    // A name the platform refused may be a passing state of a network
+    // folder: one more try after two seconds, the window kept alive.
+    for (int i = 0; i < 20; ++i) {
+      rt::DoEvents();
+      ::Sleep(100);
+    }
+    rt::ClearError();
+    listed = rt::ListDir(sDirMask, lAttributes, names);
+  }
+  if (!listed) {
+    mdlErrorHandle::ShowErrorMessage(L"GetDirAsCollection: " + sDirMask);
+    return nullptr;
+  }
+  for (const std::wstring& name : names) result->Add(prefix + name);
+  return result;
+}
+
+rt::CollectionRef GetFilesCollection(const std::wstring& sPattern, std::wstring& sLikeMask) {
+  sLikeMask = rt::UCase(sLikeMask);
+  rt::CollectionRef result = rt::NewCollection();
+  std::vector<std::wstring> names;
+  rt::ListDir(sPattern, rt::attr::Normal, names);
+  rt::ClearError();
+  for (const std::wstring& name : names)
+    if (sLikeMask.empty() || rt::Like(rt::UCase(name), sLikeMask)) result->Add(name);
+  return result;
+}
+
+int16_t GetFilesCount(const std::wstring& sPattern, std::wstring& sLikeMask) {
+  return static_cast<int16_t>(std::min<int32_t>(GetFilesCollection(sPattern, sLikeMask)->Count(), INT16_MAX));
+}
+
+std::wstring GetEldestFile(const std::wstring& sDir, const std::wstring& sMask) {
+  std::vector<std::wstring> names;
+  if (!rt::ListDir(sDir + sMask, rt::attr::Normal, names)) {
+    mdlErrorHandle::ShowErrorMessage(L"GetEldestFile");
+    return {};
+  }
+  std::wstring eldest;
+  ULONGLONG eldestTime = 0;
+  for (const std::wstring& name : names) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!::GetFileAttributesExA(rt::ToAnsi(sDir + name).c_str(), GetFileExInfoStandard, &data)) {
+      rt::RecordWin32Error(rt::FileOp::Access);
+      mdlErrorHandle::ShowErrorMessage(L"GetEldestFile");
+      return {};
+    }
+    const ULONGLONG time =
+        (static_cast<ULONGLONG>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+    if (eldest.empty() || time < eldestTime) {
+      eldest = sDir + name;
+      eldestTime = time;
+    }
+  }
+  return eldest;
+}
+
+bool CollectionToSortedArray(const rt::CollectionRef& colItems, std::vector<std::wstring>& aItems) {
+  if (!colItems || colItems->Count() == 0) return false;
+  aItems.clear();
+  for (const rt::Variant& item : *colItems) aItems.push_back(rt::CStr(item));
+  // Equal texts are indistinguishable, so any correct sort gives what the
+  // exchange sort gives.
+  std::sort(aItems.begin(), aItems.end());
+  return true;
+}
+
+std::wstring GetFileSizeWarning(const std::wstring& sFile, const std::wstring& sDetail, const std::wstring& sLimit) {
+  return L"Внимание! Файл " + sFile + L" (" + sDetail + L"), к которому сейчас подключена программа \"" +
+         rt::AppTitle() + L"\", по размеру превышает " + sLimit +
+         L", что ведет к замедлению работы и создает дополнительный риск потери данных.\r\n"
+         L"Обратитесь в службу технической поддержки.";
+}
+
+}  // namespace mdlDirAndFileUtilities

@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "lib/mdlDirAndFileUtilities.h"
+#include "rt/Collection.h"
+#include "rt/App.h"
+#include "rt/Handles.h"
+#include "rt/Text.h"
+#include "support/TestSupport.h"
+
+using namespace mdlDirAndFileUtilities;
+using tavtest::ReadBytes;
+using tavtest::TempDir;
+using tavtest::Utf8;
+using tavtest::WriteBytes;
+
+namespace {
+std::string A(const std::wstring& s) { return rt::ToAnsi(s); }
+rt::unique_hfile HoldExclusively(const std::wstring& path) {
+  return rt::unique_hfile(::CreateFileA(A(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+std::vector<std::wstring> Items(const rt::CollectionRef& c) {
+  std::vector<std::wstring> items;
+  if (c)
+    for (const rt::Variant& v : *c) items.push_back(rt::CStr(v));
+  return items;
+}
+void SetTime(const std::wstring& path, int day) {
+  rt::unique_hfile f(::CreateFileA(A(path).c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                                   nullptr));
+  SYSTEMTIME st{2020, 1, 0, static_cast<WORD>(day), 12, 0, 0, 0};
+  FILETIME ft;
+  ::SystemTimeToFileTime(&st, &ft);
+  ::SetFileTime(f.get(), nullptr, nullptr, &ft);
+}
+}  // namespace
+
+TEST(FileContents, ReadingTextLineEndsAndBytes) {
+  TempDir dir;
+  struct Case {
+    std::string bytes;
+    const wchar_t* text;
+  } cases[] = {
+      {"a\r\nb\r\n", L"a\r\nb"},
+      {"a\nb\n", L"a\r\nb\r\n"},  // one line holding lone LFs
+      {"a\rb", L"a\r\nb"},
+      {"", L""},
+      {"\r\n\r\n", L"\r\n"},
+      {"\xcf\xf0\xe8\xe2\xe5\xf2", L"Привет"},
+  };
+  tavtest::MessageBoxRecorder boxes;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    WriteBytes(dir / L"файл.txt", c.bytes);
+    EXPECT_EQ(ReadFileToString(dir / L"файл.txt"), c.text);
+    EXPECT_EQ(ReadFileToBigString(dir / L"файл.txt"), rt::FromAnsi(c.bytes));
+  }
+  EXPECT_TRUE(boxes.Calls.empty()) << "an empty file asks nothing";
+
+  std::vector<uint8_t> bytes{1, 2, 3};
+  WriteBytes(dir / L"b.bin", std::string("\0\xff\x10", 3));
+  EXPECT_TRUE(ReadFileToByteArray(dir / L"b.bin", bytes));
+  EXPECT_EQ(bytes, (std::vector<uint8_t>{0, 255, 16}));
+  WriteBytes(dir / L"empty.bin", "");
+  EXPECT_TRUE(ReadFileToByteArray(dir / L"empty.bin", bytes));
+  EXPECT_EQ(bytes.size(), 3u);
+  ASSERT_EQ(boxes.Calls.size(), 1u);
+  EXPECT_EQ(boxes.Calls[0].Text, L"Файл " + (dir / L"empty.bin") + L" пуст!");
+  EXPECT_EQ(boxes.Calls[0].Style, static_cast<UINT>(MB_ICONSTOP));
+}
+
+TEST(FileContents, FailedReadsAskAndRetryOrGiveUp) {
+  TempDir dir;
+  WriteBytes(dir / L"held.txt", "text");
+  {
+    rt::unique_hfile held = HoldExclusively(dir / L"held.txt");
+    tavtest::MessageBoxRecorder boxes(IDCANCEL);
+    EXPECT_EQ(ReadFileToString(dir / L"held.txt"), L"");
+    EXPECT_EQ(ReadFileToBigString(dir / L"missing.txt"), L"");
+    std::vector<uint8_t> bytes;
+    EXPECT_FALSE(ReadFileToByteArray(dir / L"missing.txt", bytes));
+    ASSERT_EQ(boxes.Calls.size(), 3u);
+    EXPECT_NE(boxes.Calls[0].Text.find(L"в функции ReadFileToString"), std::wstring::npos);
+    EXPECT_NE(boxes.Calls[1].Text.find(L"в функции ReadFileToBigString"), std::wstring::npos);
+    EXPECT_NE(boxes.Calls[2].Text.find(L"в функции ReadFileToByteArray"), std::wstring::npos);
+  }
+  // Retry: the file is released while the question is open.
+  rt::unique_hfile held = HoldExclusively(dir / L"held.txt");
+  int asked = 0;
+  rt::ScopedMessageBoxAnswerer answer([&](const rt::MessageBoxRequest&) {
+    ++asked;
+    held.reset();
+    return IDRETRY;
+  });
+  EXPECT_EQ(ReadFileToString(dir / L"held.txt"), L"text");
+  EXPECT_EQ(asked, 1);
+}
+
+TEST(FileContents, WritesReplaceTheWholeFileOrLeaveTheOldOne) {
+  TempDir dir;
+  tavtest::MessageBoxRecorder boxes(IDCANCEL);
+  EXPECT_TRUE(SaveStringToFile(L"abc", dir / L"s.txt"));
+  EXPECT_EQ(ReadBytes(dir / L"s.txt"), "abc\r\n");
+  EXPECT_TRUE(SaveStringToFile(L"Ёж", dir / L"s.txt"));
+  EXPECT_EQ(ReadBytes(dir / L"s.txt"), "\xa8\xe6\r\n");
+  WriteBytes(dir / L"b.bin", "a much longer old file");
+  EXPECT_TRUE(SaveByteArrayToFile({1, 0, 2}, dir / L"b.bin"));
+  EXPECT_EQ(ReadBytes(dir / L"b.bin"), std::string("\x01\x00\x02", 3));
+  EXPECT_TRUE(SaveByteArrayToFile({}, dir / L"b.bin"));
+  EXPECT_EQ(ReadBytes(dir / L"b.bin"), "");
+  EXPECT_TRUE(boxes.Calls.empty());
+
+  // A file held open: the question, then the old contents whole and no
+  // temporary file left.
+  WriteBytes(dir / L"b.bin", "old");
+  {
+    rt::unique_hfile held = HoldExclusively(dir / L"b.bin");
+    EXPECT_FALSE(SaveByteArrayToFile({1, 2}, dir / L"b.bin"));
+    EXPECT_FALSE(SaveStringToFile(L"new", dir / L"b.bin"));
+  }
+  ASSERT_EQ(boxes.Calls.size(), 2u);
+  EXPECT_NE(boxes.Calls[0].Text.find(L"в функции SaveByteArrayToFile"), std::wstring::npos);
+  EXPECT_NE(boxes.Calls[1].Text.find(L"в функции SaveStringToFile"), std::wstring::npos);
+  EXPECT_EQ(ReadBytes(dir / L"b.bin"), "old");
+  std::wstring all;
+  EXPECT_EQ(GetFilesCount(dir / L"*.*", all), 2) << "s.txt and b.bin only";
+  EXPECT_FALSE(SaveStringToFile(L"x", dir / L"missing\\x.txt"));
+}
+
+TEST(FileContents, TheUtf8Mark) {
+  EXPECT_TRUE(HasUtf8Bom({239, 187, 191}));
+  EXPECT_TRUE(HasUtf8Bom({239, 187, 191, 65}));
+  EXPECT_FALSE(HasUtf8Bom({239, 187}));
+  EXPECT_FALSE(HasUtf8Bom({}));
+  EXPECT_FALSE(HasUtf8Bom({239, 187, 190}));
+  TempDir dir;
+  WriteBytes(dir / L"u.txt", "\xef\xbb\xbftext");
+  WriteBytes(dir / L"a.txt", "\xef\xbb");
+  WriteBytes(dir / L"e.txt", "");
+  EXPECT_TRUE(IsUtf8File(dir / L"u.txt"));
+  EXPECT_FALSE(IsUtf8File(dir / L"a.txt"));
+  EXPECT_FALSE(IsUtf8File(dir / L"e.txt"));
+  EXPECT_FALSE(IsUtf8File(dir / L"missing.txt"));
+}
+
+TEST(Listings, CollectionsFirstEldestAndSorted) {
+  TempDir dir;
+  for (const wchar_t* name : {L"b.txt", L"a.txt", L"Я.txt", L"c.doc", L"h.txt"}) WriteBytes(dir / name, "x");
+  ::SetFileAttributesA(A(dir / L"h.txt").c_str(), FILE_ATTRIBUTE_HIDDEN);
+  tavtest::MakeDirs(dir / L"sub.txt");
+  tavtest::MessageBoxRecorder boxes;
+
+  EXPECT_EQ(Items(GetDirAsCollection(dir / L"*.txt", 0, true)),
+            (std::vector<std::wstring>{dir / L"a.txt", dir / L"b.txt", dir / L"Я.txt"}));
+  EXPECT_EQ(Items(GetDirAsCollection(dir / L"*.txt", 2, false)),
+            (std::vector<std::wstring>{L"a.txt", L"b.txt", L"h.txt", L"Я.txt"}));
+  const std::vector<std::wstring> withFolders = Items(GetDirAsCollection(dir / L"*", 16, false));
+  EXPECT_EQ(withFolders.size(), 7u) << "., .., four files and the folder";
+  rt::CollectionRef mine = rt::NewCollection();
+  mine->Add(rt::Variant(L"first"));
+  EXPECT_EQ(GetDirAsCollection(dir / L"*.doc", 0, false, mine), mine);
+  EXPECT_EQ(Items(mine), (std::vector<std::wstring>{L"first", L"c.doc"}));
+  EXPECT_TRUE(boxes.Calls.empty());
+
+  EXPECT_EQ(Items(GetDirAsCollection(L"")).size(), 0u);
+  ASSERT_EQ(boxes.Calls.size(), 1u);
+  EXPECT_EQ(boxes.Calls[0].Text, L"GetDirAsCollection: пустой sDirMask");
+  boxes.Calls.clear();
+  // A name the platform refuses: one quiet retry, then the error text.
+  const std::wstring bad = dir / L"bad|name\\*";
+  EXPECT_EQ(GetDirAsCollection(bad), nullptr);
+  ASSERT_EQ(boxes.Calls.size(), 1u);
+  EXPECT_NE(boxes.Calls[0].Text.find(L"GetDirAsCollection: " + bad), std::wstring::npos) << Utf8(boxes.Calls[0].Text);
+  boxes.Calls.clear();
+
+  std::wstring mask = L"[a-b]*";
+  EXPECT_EQ(Items(GetFilesCollection(dir / L"*.*", mask)), (std::vector<std::wstring>{L"a.txt", L"b.txt"}));
+  EXPECT_EQ(mask, L"[A-B]*");
+  mask = L"";
+  EXPECT_EQ(GetFilesCount(dir / L"*.*", mask), 4);
+  mask = L"*.XLS";
+  EXPECT_EQ(GetFilesCount(dir / L"*.*", mask), 0);
+
+  EXPECT_EQ(GetFirstFile(dir.Path(), L"*.doc"), dir / L"c.doc");
+  EXPECT_EQ(GetFirstFile(dir.Path(), L"*.xls"), L"");
+
+  SetTime(dir / L"a.txt", 5);
+  SetTime(dir / L"b.txt", 3);
+  SetTime(dir / L"Я.txt", 3);
+  EXPECT_EQ(GetEldestFile(dir.Path(), L"*.txt"), dir / L"b.txt") << "equal times keep the first listed";
+  EXPECT_EQ(GetEldestFile(dir.Path(), L"*.xls"), L"");
+  EXPECT_TRUE(boxes.Calls.empty());
+
+  rt::CollectionRef items = rt::NewCollection();
+  std::vector<std::wstring> sorted{L"untouched"};
+  EXPECT_FALSE(CollectionToSortedArray(items, sorted));
+  EXPECT_EQ(sorted, (std::vector<std::wstring>{L"untouched"}));
+  for (const wchar_t* s : {L"b", L"A", L"a", L"Б", L"а"}) items->Add(rt::Variant(s));
+  items->Add(rt::Variant(int32_t{10}));
+  EXPECT_TRUE(CollectionToSortedArray(items, sorted));
+  EXPECT_EQ(sorted, (std::vector<std::wstring>{L"10", L"A", L"a", L"b", L"Б", L"а"}));
+}
+
+TEST(Listings, AFolderOfThousandsOfFiles) {
+  TempDir dir;
+  for (int n = 0; n < 2000; ++n)
+    rt::unique_hfile(::CreateFileA(A(dir / (L"f" + std::to_wstring(n) + L".dat")).c_str(), GENERIC_WRITE, 0, nullptr,
+                                   CREATE_NEW, 0, nullptr));
+  std::wstring mask = L"F1*";
+  EXPECT_EQ(GetFilesCount(dir / L"*.dat", mask), 1111);
+  EXPECT_EQ(GetDirAsCollection(dir / L"*.dat")->Count(), 2000);
+}
+
+TEST(FileContents, CheckFileExistsAndTheSizeWarning) {
+  TempDir dir;
+  WriteBytes(dir / L"a.txt", "x");
+  tavtest::MessageBoxRecorder boxes;
+  EXPECT_TRUE(CheckFileExists(dir / L"a.txt"));
+  EXPECT_FALSE(CheckFileExists(dir / L"b.txt"));
+  ASSERT_EQ(boxes.Calls.size(), 1u);
+  EXPECT_EQ(boxes.Calls[0].Text, L"Файл не найден: " + (dir / L"b.txt"));
+  EXPECT_EQ(boxes.Calls[0].Style, static_cast<UINT>(MB_ICONEXCLAMATION));
+  EXPECT_EQ(GetFileSizeWarning(L"C:\\db.mdb", L"база", L"1 ГБ"),
+            L"Внимание! Файл C:\\db.mdb (база), к которому сейчас подключена программа \"" + rt::AppTitle() +
+                L"\", по размеру превышает 1 ГБ, что ведет к замедлению работы и создает дополнительный риск "
+                L"потери данных.\r\nОбратитесь в службу технической поддержки.");
+}
