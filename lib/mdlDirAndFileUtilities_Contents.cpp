@@ -35,33 +35,6 @@ bool ReadAllBytes(const std::wstring& path, std::vector<uint8_t>& bytes) {
   return file.Open(path, rt::OpenMode::Input) && file.ReadRest(bytes);
 }
 
-// Writes the bytes to a fresh file in path's folder and puts it in path's
-// place only when complete: a failed write leaves the old file as it was.
-bool ReplaceWhole(const std::wstring& path, const void* data, size_t size) {
-  const std::string target = rt::ToAnsi(path);
-  const size_t end = target.find_last_of("\\/:");
-  const std::string folder = end == std::string::npos ? std::string(1, '.') : target.substr(0, end + 1);
-  char temp[MAX_PATH];
-  if (!::GetTempFileNameA(folder.c_str(), "tav", 0, temp)) return rt::RecordWin32Error(rt::FileOp::Open);
-  bool ok;
-  {
-    rt::unique_hfile file(::CreateFileA(temp, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                                        nullptr));
-    DWORD written = 0;
-    ok = file && (size == 0 || ::WriteFile(file.get(), data, static_cast<DWORD>(size), &written, nullptr)) &&
-         written == size && ::FlushFileBuffers(file.get());
-    if (!ok) rt::RecordWin32Error(rt::FileOp::Open);
-  }
-  if (ok && !::MoveFileExA(temp, target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    ok = rt::RecordWin32Error(rt::FileOp::Open);
-  if (!ok) {
-    const rt::ErrorRecord kept = rt::ErrorState();
-    ::DeleteFileA(temp);
-    rt::ErrorState() = kept;
-  }
-  return ok;
-}
-
 }  // namespace
 
 std::wstring ReadFileToString(const std::wstring& sPath) {
@@ -111,12 +84,12 @@ bool ReadFileToByteArray(const std::wstring& sPath, std::vector<uint8_t>& aBytes
 }
 
 bool SaveByteArrayToFile(const std::vector<uint8_t>& aBytes, const std::wstring& sPath) {
-  return WithRetry(L"в функции SaveByteArrayToFile", [&] { return ReplaceWhole(sPath, aBytes.data(), aBytes.size()); });
+  return WithRetry(L"в функции SaveByteArrayToFile", [&] { return rt::WriteFileComplete(sPath, aBytes.data(), aBytes.size()); });
 }
 
 bool SaveStringToFile(const std::wstring& sText, const std::wstring& sPath) {
   const std::string bytes = rt::ToAnsi(sText) + "\r\n";
-  return WithRetry(L"в функции SaveStringToFile", [&] { return ReplaceWhole(sPath, bytes.data(), bytes.size()); });
+  return WithRetry(L"в функции SaveStringToFile", [&] { return rt::WriteFileComplete(sPath, bytes.data(), bytes.size()); });
 }
 
 bool HasUtf8Bom(const std::vector<uint8_t>& aBytes) {
@@ -125,7 +98,7 @@ bool HasUtf8Bom(const std::vector<uint8_t>& aBytes) {
 
 // The first three bytes as they stand in the file, whatever the code page.
 bool IsUtf8File(const std::wstring& sPath) {
-  rt::unique_hfile file(::CreateFileA(rt::ToAnsi(sPath).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+  rt::unique_hfile file(::CreateFileA(rt::AnsiPath(sPath).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return false;
   std::vector<uint8_t> head(3);
@@ -202,7 +175,7 @@ std::wstring GetEldestFile(const std::wstring& sDir, const std::wstring& sMask) 
   ULONGLONG eldestTime = 0;
   for (const std::wstring& name : names) {
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!::GetFileAttributesExA(rt::ToAnsi(sDir + name).c_str(), GetFileExInfoStandard, &data)) {
+    if (!::GetFileAttributesExA(rt::AnsiPath(sDir + name).c_str(), GetFileExInfoStandard, &data)) {
       rt::RecordWin32Error(rt::FileOp::Access);
       mdlErrorHandle::ShowErrorMessage(L"GetEldestFile");
       return {};

@@ -51,7 +51,7 @@ struct Entry {
 bool ListEntries(const std::wstring& folder, std::vector<Entry>& entries) {
   entries.clear();
   WIN32_FIND_DATAA data;
-  rt::unique_hfind find(::FindFirstFileA(rt::ToAnsi(folder + L"*").c_str(), &data));
+  rt::unique_hfind find(::FindFirstFileA(rt::AnsiPath(folder + L"*").c_str(), &data));
   if (!find) {
     const DWORD code = ::GetLastError();
     if (code == ERROR_FILE_NOT_FOUND || code == ERROR_NO_MORE_FILES) return true;
@@ -66,17 +66,17 @@ bool ListEntries(const std::wstring& folder, std::vector<Entry>& entries) {
 }
 
 bool AttributesOf(const std::wstring& path, DWORD& attributes) {
-  attributes = ::GetFileAttributesA(rt::ToAnsi(path).c_str());
+  attributes = ::GetFileAttributesA(rt::AnsiPath(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES;
 }
 
 bool MakeOneFolder(const std::wstring& path) {
-  if (::CreateDirectoryA(rt::ToAnsi(path).c_str(), nullptr)) return true;
+  if (::CreateDirectoryA(rt::AnsiPath(path).c_str(), nullptr)) return true;
   return rt::RecordWin32Error(rt::FileOp::MakeDir);
 }
 
 bool RemoveOneFolder(const std::wstring& path) {
-  if (::RemoveDirectoryA(rt::ToAnsi(path).c_str())) return true;
+  if (::RemoveDirectoryA(rt::AnsiPath(path).c_str())) return true;
   return rt::RecordWin32Error(rt::FileOp::RemoveDir);
 }
 
@@ -88,7 +88,7 @@ std::wstring WithoutTrailingBackslashes(std::wstring path) {
 // The full path in upper case with a trailing "\", for comparing folders.
 std::wstring FullFolderKey(const std::wstring& path) {
   char buffer[4096];
-  DWORD n = ::GetFullPathNameA(rt::ToAnsi(path).c_str(), sizeof buffer, buffer, nullptr);
+  DWORD n = ::GetFullPathNameA(rt::AnsiPath(path).c_str(), sizeof buffer, buffer, nullptr);
   std::wstring full = n > 0 && n < sizeof buffer ? rt::FromAnsi(std::string_view(buffer, n)) : path;
   return rt::UCase(AddBackslash(full));
 }
@@ -215,7 +215,7 @@ void KillFile(const std::wstring& sPath) {
   const int32_t number = rt::ErrorState().Number;
   rt::ClearError();
   if (number != rt::err::PermissionDenied && number != rt::err::PathFileAccess) return;
-  ::SetFileAttributesA(rt::ToAnsi(sPath).c_str(), FILE_ATTRIBUTE_NORMAL);
+  ::SetFileAttributesA(rt::AnsiPath(sPath).c_str(), FILE_ATTRIBUTE_NORMAL);
   rt::Kill(sPath);  // once more; a file still held stays where it is
   rt::ClearError();
 }
@@ -249,7 +249,7 @@ bool CopyDir(std::wstring& sSrcDir, const std::wstring& sDstDir, const std::wstr
     if (entry.IsFolder()) {
       if (!CopyDir(path, target, L"*.*")) return false;
     } else if (rt::Like(rt::UCase(entry.Name), mask)) {
-      const std::string from = rt::ToAnsi(path), to = rt::ToAnsi(target + entry.Name);
+      const std::string from = rt::AnsiPath(path), to = rt::AnsiPath(target + entry.Name);
       if (!WithRetry(L"CopyDir", [&] {
             if (::CopyFileA(from.c_str(), to.c_str(), FALSE)) return true;
             return rt::RecordWin32Error(rt::FileOp::Open);
@@ -276,19 +276,7 @@ int16_t CopyFileChecked(const std::wstring& sSrcFile, const std::wstring& sDstFi
     // The copy goes to a fresh name in the target's folder and replaces the
     // target only when complete: a failed copy leaves the old target whole.
     rt::ClearError();
-    char temp[MAX_PATH];
-    bool ok = ::GetTempFileNameA(rt::ToAnsi(AddBackslash(dstDir)).c_str(), "tav", 0, temp) != 0;
-    if (!ok) {
-      rt::RecordWin32Error(rt::FileOp::Open);
-    } else {
-      ::DeleteFileA(temp);
-      const std::wstring tempPath = rt::FromAnsiZ(temp);
-      ok = rt::CopyFileComplete(sSrcFile, tempPath);
-      if (ok && !::MoveFileExA(temp, rt::ToAnsi(sDstFile).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        ok = rt::RecordWin32Error(rt::FileOp::Rename);
-        ::DeleteFileA(temp);
-      }
-    }
+    bool ok = rt::CopyFileComplete(sSrcFile, sDstFile, rt::Existing::Replace);
     if (!ok) {
       const int32_t number = rt::ErrorState().Number;
       if (number == rt::err::PermissionDenied) {
@@ -426,7 +414,7 @@ std::wstring GetNewStampedFileName(std::wstring& sDir, const std::wstring& sPref
 }
 
 std::wstring GetLongPath(const std::wstring& sPath) {
-  const std::string path = rt::ToAnsi(sPath);
+  const std::string path = rt::AnsiPath(sPath);
   DWORD size = 260;
   for (int attempt = 0; attempt < 2; ++attempt) {
     std::string buffer(size, '\0');

@@ -6,6 +6,7 @@
 #include "lib/mdlStringUtils.h"
 #include "rt/App.h"
 #include "rt/Error.h"
+#include "rt/FileSystem.h"
 #include "rt/Handles.h"
 #include "rt/Text.h"
 
@@ -62,7 +63,7 @@ void SplitPath(const std::wstring& sPath, std::wstring& sDir, std::wstring& sTit
 }
 
 bool CheckDirWriteAccess(const std::wstring& sDir, bool bShowMsg) {
-  const std::string probe = rt::ToAnsi(rt::UCase(AddBackslash(sDir)) + L"test.txt");
+  const std::string probe = rt::AnsiPath(rt::UCase(AddBackslash(sDir)) + L"test.txt");
   // The probe is made new; a test.txt of the user's that is already there is
   // opened for writing without being cut, and left in place.
   bool made = true;

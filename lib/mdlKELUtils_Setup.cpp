@@ -150,7 +150,7 @@ bool HasSetupRights() {
 
   const std::wstring library = folder + L"OLEAUT32.DLL";
   if (!IsFileExist(library)) return true;
-  HMODULE module = ::LoadLibraryA(rt::ToAnsi(library).c_str());
+  HMODULE module = ::LoadLibraryA(rt::AnsiPath(library).c_str());
   if (!module) return true;
   ok = true;
   using RegisterServer = HRESULT(STDAPICALLTYPE*)();

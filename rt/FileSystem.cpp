@@ -49,6 +49,12 @@ bool ToAnsiPath(std::wstring_view path, std::string& out) {
   return false;
 }
 
+std::string AnsiPath(std::wstring_view path) {
+  std::string out;
+  ToAnsiPath(path, out);
+  return out;
+}
+
 bool ListDir(std::wstring_view pattern, int32_t attributes, std::vector<std::wstring>& names) {
   names.clear();
   if (pattern.empty()) return true;
@@ -137,29 +143,84 @@ bool Kill(std::wstring_view path) {
   return true;
 }
 
-bool CopyFileComplete(std::wstring_view source, std::wstring_view target) {
-  std::string src, dst;
-  if (!ToAnsiPath(source, src) || !ToAnsiPath(target, dst)) return false;
-  // The temporary file lies in the target's own folder so that the final
-  // rename never crosses a volume.
-  const size_t nameAt = dst.find_last_of("\\/:") + 1;
-  if (nameAt >= dst.size()) {
-    RaiseError(err::BadFileNameOrNumber);
-    return false;
-  }
-  std::string tempName = dst;
-  tempName[nameAt] = tempName[nameAt] == '~' ? '$' : '~';
-  const std::wstring from = LongWidePath(src), to = LongWidePath(dst), temp = LongWidePath(tempName);
-  RemoveTemporary(temp);  // left by a run that was killed
-  // Fails when the temporary file is still there: then it is not ours to remove.
-  if (!::CopyFileW(from.c_str(), temp.c_str(), TRUE)) return RecordWin32Error(FileOp::Open);
-  if (!::MoveFileExW(temp.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) {
-    DWORD code = ::GetLastError();
+namespace {
+
+// Renames the complete temporary file into target's place; on failure the
+// temporary file is removed.
+bool RenameIntoPlace(const std::wstring& temp, const std::wstring& to, Existing existing) {
+  const DWORD flags = MOVEFILE_WRITE_THROUGH | (existing == Existing::Replace ? MOVEFILE_REPLACE_EXISTING : 0);
+  if (!::MoveFileExW(temp.c_str(), to.c_str(), flags)) {
+    const DWORD code = ::GetLastError();
     RemoveTemporary(temp);
     return RecordWin32Error(FileOp::Rename, code);
   }
   CaptureLastDllError(0);
   return true;
+}
+
+// The temporary file for target: in target's own folder, so that the final
+// rename never crosses a volume. Keeping an existing target (the pre-install
+// copy), it is target's name with its first character replaced by "~" ("$"
+// when it is "~"), as long as target's, and one a killed run left behind is
+// removed first. Replacing a target (a library caller's file), it is target's
+// name with ".~" and a number added, a name that is not taken: no file of
+// the caller's is ever removed for it.
+bool TemporaryFor(std::wstring_view target, Existing existing, std::wstring& to, std::wstring& temp) {
+  std::string dst;
+  if (!ToAnsiPath(target, dst)) return false;
+  const size_t nameAt = dst.find_last_of("\\/:") + 1;
+  if (nameAt >= dst.size()) {
+    RaiseError(err::BadFileNameOrNumber);
+    return false;
+  }
+  to = LongWidePath(dst);
+  if (existing == Existing::Keep) {
+    std::string tempName = dst;
+    tempName[nameAt] = tempName[nameAt] == '~' ? '$' : '~';
+    temp = LongWidePath(tempName);
+    RemoveTemporary(temp);
+  } else {
+    static unsigned counter = 0;
+    temp = to + L".~" + std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(++counter);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CopyFileComplete(std::wstring_view source, std::wstring_view target, Existing existing) {
+  std::string src;
+  std::wstring to, temp;
+  if (!ToAnsiPath(source, src) || !TemporaryFor(target, existing, to, temp)) return false;
+  // Fails when the temporary file is still there: then it is not ours to remove.
+  if (!::CopyFileW(LongWidePath(src).c_str(), temp.c_str(), TRUE)) return RecordWin32Error(FileOp::Open);
+  return RenameIntoPlace(temp, to, existing);
+}
+
+bool WriteFileComplete(std::wstring_view target, const void* data, size_t size) {
+  std::wstring to, temp;
+  if (!TemporaryFor(target, Existing::Replace, to, temp)) return false;
+  {
+    unique_hfile file(::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return RecordWin32Error(FileOp::Open);
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    bool ok = true;
+    while (ok && size > 0) {
+      const DWORD chunk = static_cast<DWORD>(std::min<size_t>(size, 1u << 24));
+      DWORD written = 0;
+      ok = ::WriteFile(file.get(), bytes, chunk, &written, nullptr) && written == chunk;
+      bytes += chunk;
+      size -= chunk;
+    }
+    if (!ok || !::FlushFileBuffers(file.get())) {
+      const DWORD code = ::GetLastError();
+      file.reset();
+      RemoveTemporary(temp);
+      return RecordWin32Error(FileOp::Access, code);
+    }
+  }
+  return RenameIntoPlace(temp, to, Existing::Replace);
 }
 
 bool File::Open(std::wstring_view path, OpenMode mode) {

@@ -18,6 +18,10 @@ namespace rt {
 // byte of its own in the code page or the path holds a NUL. Every path
 // operation below refuses such a path this way.
 bool ToAnsiPath(std::wstring_view path, std::string& out);
+// The same as a value for a platform call: empty (error 52 recorded) when the
+// path has no exact form, so that the call fails instead of reaching a file
+// whose name only looks alike.
+std::string AnsiPath(std::wstring_view path);
 
 // Attribute bits of the listing filter and of file attributes.
 namespace attr {
@@ -49,16 +53,23 @@ bool ChDrive(std::wstring_view drive);
 bool GetAttr(std::wstring_view path, int32_t& attributes);
 bool Kill(std::wstring_view path);
 
+// Whether an existing target is replaced by a complete new one, or kept
+// (the operation then fails with "file already exists").
+enum class Existing { Keep, Replace };
+
 // Copies source to target so that target never exists half-written: the
 // contents go to a temporary file in target's folder, which is renamed into
-// place when complete. The temporary file's name is target's name with its
-// first character replaced by "~" ("$" when it is "~"), as long as target's,
-// so it fits wherever target fits (the copy, the rename and the clean-up
-// run past MAX_PATH). One that a killed run left behind is
-// removed first; on every failure the temporary file is removed, whatever
-// its attributes. An existing target is never replaced (the copy then fails
-// with "file already exists").
-bool CopyFileComplete(std::wstring_view source, std::wstring_view target);
+// place when complete; on every failure the temporary file is removed,
+// whatever its attributes. The copy, the rename and the clean-up run past
+// MAX_PATH. Keeping an existing target (the pre-install copy), the temporary
+// file's name is target's name with its first character replaced by "~"
+// ("$" when it is "~"), as long as target's, so it fits wherever target
+// fits, and one that a killed run left behind is removed first.
+bool CopyFileComplete(std::wstring_view source, std::wstring_view target,
+                      Existing existing = Existing::Keep);
+// Writes size bytes as the whole of target the same way, replacing an
+// existing target only when the new contents are complete.
+bool WriteFileComplete(std::wstring_view target, const void* data, size_t size);
 
 enum class OpenMode { Input, Output, Append, Binary };
 
