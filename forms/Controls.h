@@ -13,6 +13,7 @@
 #include <string>
 #include <utility>
 
+#include "forms/Properties.h"
 #include "forms/Window.h"
 #include "rt/Handles.h"
 
@@ -25,7 +26,7 @@ struct Bounds {
   int Left = 0, Top = 0, Width = 0, Height = 0;
 };
 
-class Control : public Window {
+class Control : public Window, public Object {
  public:
   // A control of form, inside container (nullptr: the form itself), with its
   // design place and size. index >= 0 makes it an element of a control array.
@@ -75,6 +76,8 @@ class Control : public Window {
  protected:
   virtual bool CreateControlWindow(HWND parent, RECT pixels, UINT_PTR id) = 0;
   virtual void OnCommand(UINT code) {}
+  // A WM_NOTIFY of the control's window; true when handled, with its result.
+  virtual bool OnNotify(NMHDR& hdr, LRESULT& result) { return false; }
   // A brush for WM_CTLCOLOR*; nullptr leaves the default colours.
   virtual HBRUSH OnCtlColor(HDC dc) { return nullptr; }
   virtual void OnCaptionChanged() {}
@@ -132,6 +135,8 @@ class CheckBox : public Control {
   using Control::Control;
   const char* TypeName() const override { return "CheckBox"; }
   std::function<void()> Click;
+  // The bound field name.
+  std::wstring DataField;
   // 0 unchecked, 1 checked.
   int Value() const;
   void SetValue(int value);
