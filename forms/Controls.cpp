@@ -238,11 +238,22 @@ void Label::FitToText() {
     Move(Left(), Top(), TwipsX(size.cx), TwipsY(size.cy));
 }
 
+void Label::SetForeColor(OleColor color) {
+  foreColor_ = color;
+  if (hWnd()) ::InvalidateRect(hWnd(), nullptr, TRUE);
+}
+
 HBRUSH Label::OnCtlColor(HDC dc) {
-  if (!transparent_) return nullptr;
-  ::SetBkMode(dc, TRANSPARENT);
-  if (auto* picture = dynamic_cast<PictureBox*>(Container())) return picture->BackBrush();
-  return ::GetSysColorBrush(COLOR_BTNFACE);
+  const bool ownColor = foreColor_ != SystemColor(COLOR_BTNTEXT);
+  if (!transparent_ && !ownColor) return nullptr;
+  if (ownColor) ::SetTextColor(dc, ResolveColor(foreColor_));
+  auto* picture = dynamic_cast<PictureBox*>(Container());
+  if (transparent_) {
+    ::SetBkMode(dc, TRANSPARENT);
+  } else {
+    ::SetBkColor(dc, picture ? ResolveColor(picture->BackColor()) : ::GetSysColor(COLOR_BTNFACE));
+  }
+  return picture ? picture->BackBrush() : ::GetSysColorBrush(COLOR_BTNFACE);
 }
 
 // ---- PictureBox -----------------------------------------------------------

@@ -165,6 +165,9 @@ class Label : public Control {
   // true: the container's background shows through.
   bool Transparent() const { return transparent_; }
   void SetTransparent(bool value) { transparent_ = value; }
+  // The text colour (an RGB value or a system colour).
+  OleColor ForeColor() const { return foreColor_; }
+  void SetForeColor(OleColor color);
 
  protected:
   bool CreateControlWindow(HWND parent, RECT pixels, UINT_PTR id) override;
@@ -176,6 +179,7 @@ class Label : public Control {
   DWORD LabelStyle() const;
   void FitToText();
   bool autoSize_ = false, wordWrap_ = false, useMnemonic_ = true, transparent_ = false;
+  OleColor foreColor_ = SystemColor(COLOR_BTNTEXT);
 };
 
 // A window of ours that holds a drawing and may hold other controls.
