@@ -1,0 +1,300 @@
+// Top-level windows, the root owner, flashing, the topmost band, the task
+// bar, rectangles and the cursor in twips, the display scaling, window icons
+// and upper-case edit boxes.
+#include <windows.h>
+
+#include <cmath>
+#include <cwctype>
+
+#include "forms/Form.h"
+#include "lib/mdlAPIUtils.h"
+#include "lib/mdlErrorHandle.h"
+#include "rt/Error.h"
+#include "rt/Text.h"
+#include "ui/mdlTimer.h"
+
+namespace mdlAPIUtils {
+
+namespace {
+
+// One entry of the window list.
+struct WindowEntry {
+  HWND Handle;
+  std::wstring Caption;
+  std::wstring ClassName;
+};
+
+// The list of top-level windows, rebuilt by every FindWindows.
+std::vector<WindowEntry>& WindowList() {
+  static std::vector<WindowEntry> list;
+  return list;
+}
+
+BOOL CALLBACK WindowEnumCallback(HWND hWnd, LPARAM) {
+  WindowList().push_back({hWnd, GetWindowCaption(hWnd), GetWindowClassName(hWnd)});
+  return TRUE;
+}
+
+// The old run time's pattern match: ? one character, * any run, # one
+// digit, [list] one character of the list ([!list] one not in it, a-z a
+// range).
+bool Like(std::wstring_view text, std::wstring_view pattern) {
+  size_t t = 0, p = 0, starP = std::wstring_view::npos, starT = 0;
+  auto one = [&](size_t& pi, wchar_t c) -> bool {  // matches c at pattern pi, moving pi past it
+    wchar_t pc = pattern[pi];
+    if (pc == L'?') return ++pi, true;
+    if (pc == L'#') return ++pi, std::iswdigit(c) != 0;
+    if (pc == L'[') {
+      size_t close = pattern.find(L']', pi + 1);
+      if (close == std::wstring_view::npos) return ++pi, c == L'[';
+      std::wstring_view list = pattern.substr(pi + 1, close - pi - 1);
+      pi = close + 1;
+      bool negate = !list.empty() && list[0] == L'!';
+      if (negate) list.remove_prefix(1);
+      bool found = false;
+      for (size_t i = 0; i < list.size() && !found; ++i) {
+        if (i + 2 < list.size() && list[i + 1] == L'-') {
+          found = c >= list[i] && c <= list[i + 2];
+          i += 2;
+        } else {
+          found = c == list[i];
+        }
+      }
+      return found != negate;
+    }
+    return ++pi, pc == c;
+  };
+  while (t < text.size()) {
+    if (p < pattern.size() && pattern[p] == L'*') {
+      starP = ++p;
+      starT = t;
+      continue;
+    }
+    size_t next = p;
+    if (p < pattern.size() && one(next, text[t])) {
+      p = next;
+      ++t;
+      continue;
+    }
+    if (starP == std::wstring_view::npos) return false;
+    p = starP;
+    t = ++starT;
+  }
+  while (p < pattern.size() && pattern[p] == L'*') ++p;
+  return p == pattern.size();
+}
+
+RECT ToTwips(RECT r) {
+  return RECT{forms::TwipsX(r.left), forms::TwipsY(r.top), forms::TwipsX(r.right), forms::TwipsY(r.bottom)};
+}
+
+RECT ToPixels(RECT r) {
+  return RECT{forms::PixelsX(r.left), forms::PixelsY(r.top), forms::PixelsX(r.right), forms::PixelsY(r.bottom)};
+}
+
+}  // namespace
+
+namespace detail {
+TaskbarRectHook& TaskbarRect() {
+  static TaskbarRectHook hook;
+  return hook;
+}
+ScreenResolutionHook& ScreenResolution() {
+  static ScreenResolutionHook hook;
+  return hook;
+}
+}  // namespace detail
+
+// ---- The window list ----------------------------------------------------------
+
+std::wstring GetWindowCaption(HWND hWnd) {
+  char buffer[513] = {};
+  int len = ::GetWindowTextA(hWnd, buffer, sizeof buffer);
+  return rt::FromAnsi(std::string_view(buffer, static_cast<size_t>(len > 0 ? len : 0)));
+}
+
+std::wstring GetWindowClassName(HWND hWnd) {
+  char buffer[256] = {};
+  int len = ::GetClassNameA(hWnd, buffer, sizeof buffer);
+  return rt::FromAnsi(std::string_view(buffer, static_cast<size_t>(len > 0 ? len : 0)));
+}
+
+bool MatchWindowText(const std::wstring& sSearch, const std::wstring& sWindowText, int32_t lMode) {
+  std::wstring search = rt::UCase(sSearch), text = rt::UCase(sWindowText);
+  switch (lMode) {
+    case 0: return text == search;
+    case 1: return Like(text, search + L"*");
+    case 2: return Like(text, L"*" + search);
+    case 3: return text.find(search) != std::wstring::npos;
+    default: return false;
+  }
+}
+
+bool MatchWindowCaption(const std::wstring& sCaption, HWND hWnd, int32_t lMode) {
+  return MatchWindowText(sCaption, GetWindowCaption(hWnd), lMode);
+}
+
+bool MatchWindowClass(const std::wstring& sClassName, HWND hWnd, int32_t lMode) {
+  return MatchWindowText(sClassName, GetWindowClassName(hWnd), lMode);
+}
+
+int32_t FindWindows(const std::wstring& sCaption, const std::wstring& sClassName, int32_t lMode,
+                    std::vector<HWND>& hWnds) {
+  auto& list = WindowList();
+  list.clear();
+  hWnds.clear();
+  if (!::EnumWindows(&WindowEnumCallback, 0)) {
+    rt::MsgBox(L"Ошибка " + rt::ToText(::GetLastError()) + L" в функции EnumWindows.", MB_ICONERROR);
+    return 0;
+  }
+  for (const WindowEntry& entry : list) {
+    bool match = sCaption.empty() ? MatchWindowText(sClassName, entry.ClassName, lMode)
+                                  : MatchWindowText(sCaption, entry.Caption, lMode);
+    if (match) hWnds.push_back(entry.Handle);
+  }
+  return static_cast<int32_t>(hWnds.size());
+}
+
+HWND FindWindowHandle(const std::wstring& sCaption, const std::wstring& sClassName, int32_t lMode) {
+  std::vector<HWND> found;
+  return FindWindows(sCaption, sClassName, lMode, found) > 0 ? found.front() : nullptr;
+}
+
+void CloseWindows(const std::wstring& sCaption, const std::wstring& sClassName, int32_t lMode) {
+  std::vector<HWND> found;
+  FindWindows(sCaption, sClassName, lMode, found);
+  for (HWND hwnd : found) ::SendMessageA(hwnd, WM_CLOSE, 0, 0);
+}
+
+void BringWindowToTopByName(const std::wstring& sClassName, const std::wstring& sCaption) {
+  std::string cls = rt::ToAnsi(sClassName), caption = rt::ToAnsi(sCaption);
+  HWND hwnd = ::FindWindowA(sClassName.empty() ? nullptr : cls.c_str(), sCaption.empty() ? nullptr : caption.c_str());
+  if (hwnd) ::BringWindowToTop(hwnd);
+}
+
+void ShowAndBringToTop(HWND hWnd, int32_t lCmdShow) {
+  ::ShowWindow(hWnd, lCmdShow);
+  ::BringWindowToTop(hWnd);
+}
+
+void SetTopMost(HWND hWnd, bool bTopMost) {
+  ::SetWindowPos(hWnd, bTopMost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE);
+}
+
+void FlashWindowTimes(HWND hWnd, int32_t lCount, int32_t lMilliseconds, bool bDoEvents) {
+  static bool flashing = false;
+  if (flashing) return;  // called again by a handler run between the flashes
+  flashing = true;
+  const int32_t ms = std::min<int32_t>(lMilliseconds, 1000);
+  const int32_t count = std::min<int32_t>(lCount, 10);
+  for (int32_t i = 0; i < count && ::IsWindow(hWnd); ++i) {
+    ::FlashWindow(hWnd, TRUE);
+    if (bDoEvents) rt::DoEvents();
+    if (ms > 0) ::Sleep(static_cast<DWORD>(ms));
+  }
+  if (::IsWindow(hWnd)) ::FlashWindow(hWnd, FALSE);
+  flashing = false;
+}
+
+// ---- Owners -------------------------------------------------------------------
+
+HWND GetRootOwnerHWND(HWND hWnd) {
+  HWND root = hWnd;
+  for (HWND up = ::GetParent(root); up; up = ::GetParent(root)) {
+    if (up == hWnd) break;  // a loop of owners ends where it began
+    root = up;
+  }
+  return root;
+}
+
+forms::Form* GetRootOwnerFormByHWND(HWND hWnd) { return mdlTimer::GetFormByHWND(GetRootOwnerHWND(hWnd)); }
+
+// ---- Rectangles ------------------------------------------------------------------
+
+RECT GetClientArea(HWND hWnd, bool bTwips) {
+  RECT r{};
+  if (::GetClientRect(hWnd, &r)) return bTwips ? ToTwips(r) : r;
+  forms::Form* form = mdlTimer::GetFormByHWND(hWnd);
+  if (!form) return RECT{};
+  RECT twips{0, 0, form->ScaleWidth(), form->ScaleHeight()};
+  return bTwips ? twips : ToPixels(twips);
+}
+
+RECT GetTaskbarRect(bool bTwips) {
+  RECT r{};
+  HWND taskbar = ::FindWindowA("shell_traywnd", nullptr);
+  if (!taskbar) return RECT{};
+  bool got = detail::TaskbarRect() ? detail::TaskbarRect()(taskbar, r) : ::GetWindowRect(taskbar, &r) != FALSE;
+  if (!got) return RECT{};
+  return bTwips ? ToTwips(r) : r;
+}
+
+std::wstring GetTaskbarEdge(const RECT& rc) {
+  if ((rc.top == rc.bottom && rc.left == rc.right) || rc.top > 0) return L"B";
+  if (rc.left <= 0) {
+    const int screenHeight = forms::TwipsY(::GetSystemMetrics(SM_CYSCREEN));
+    return rc.bottom >= screenHeight ? L"L" : L"T";
+  }
+  return L"R";
+}
+
+POINT GetCursorPosInClient(HWND hWnd) {
+  POINT pt{};
+  ::GetCursorPos(&pt);
+  ::ScreenToClient(hWnd, &pt);
+  return POINT{static_cast<LONG>(std::lround(pt.x * forms::TwipsPerPixelX())),
+               static_cast<LONG>(std::lround(pt.y * forms::TwipsPerPixelY()))};
+}
+
+int16_t GetScreenScalePercent() {
+  int desktop = 0, vert = 0;
+  if (detail::ScreenResolution()) {
+    if (!detail::ScreenResolution()(desktop, vert)) return 0;
+  } else {
+    HDC dc = ::GetDC(nullptr);
+    if (!dc) return 0;
+    desktop = ::GetDeviceCaps(dc, DESKTOPVERTRES);
+    vert = ::GetDeviceCaps(dc, VERTRES);
+    ::ReleaseDC(nullptr, dc);
+  }
+  if (vert <= 0) return 0;
+  return static_cast<int16_t>(std::nearbyint(static_cast<double>(desktop) / vert * 100));
+}
+
+// ---- Icons and edit boxes ---------------------------------------------------------
+
+void SetWindowIcons(HWND hWnd, const std::wstring& sIconResName, bool bRootOwnerToo) {
+  HWND root = nullptr;
+  if (bRootOwnerToo) {
+    root = hWnd;
+    for (HWND owner = ::GetWindow(root, GW_OWNER); owner; owner = ::GetWindow(root, GW_OWNER)) root = owner;
+  }
+  std::string name = rt::ToAnsi(sIconResName);
+  HINSTANCE self = ::GetModuleHandleA(nullptr);
+  struct Size {
+    int cx, cy;
+    WPARAM kind;
+  };
+  for (Size size : {Size{SM_CXICON, SM_CYICON, ICON_BIG}, Size{SM_CXSMICON, SM_CYSMICON, ICON_SMALL}}) {
+    HANDLE icon = ::LoadImageA(self, name.c_str(), IMAGE_ICON, ::GetSystemMetrics(size.cx),
+                               ::GetSystemMetrics(size.cy), LR_SHARED);
+    if (root) ::SendMessageA(root, WM_SETICON, size.kind, reinterpret_cast<LPARAM>(icon));
+    ::SendMessageA(hWnd, WM_SETICON, size.kind, reinterpret_cast<LPARAM>(icon));
+  }
+}
+
+void SetEditUpperCase(HWND hWnd, bool bUpperCase) {
+  if (!hWnd) return;
+  std::string cls(256, '\0');
+  cls.resize(static_cast<size_t>(std::max(::GetClassNameA(hWnd, cls.data(), 256), 0)));
+  if (cls == "ThunderTextBox" || cls == "ThunderRT6TextBox" || cls == "Edit") {
+    LONG style = ::GetWindowLongA(hWnd, GWL_STYLE);
+    ::SetWindowLongA(hWnd, GWL_STYLE, bUpperCase ? style | ES_UPPERCASE : style & ~ES_UPPERCASE);
+    return;
+  }
+  for (HWND child = ::GetWindow(hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+    SetEditUpperCase(child, bUpperCase);
+}
+
+}  // namespace mdlAPIUtils
