@@ -105,7 +105,8 @@ ListBox::ListBox(Form& form, std::string name, Bounds design, Control* container
     : ListControl(form, std::move(name), design, container, index, kListBoxMessages) {}
 
 bool ListBox::CreateControlWindow(HWND parent, RECT px, UINT_PTR id) {
-  DWORD style = CommonStyle() | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT |
+  // Whole rows only, as the old list box by default.
+  DWORD style = CommonStyle() | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY |
                 (Sorted() ? LBS_SORT : 0) | (multiSelect_ ? LBS_EXTENDEDSEL : 0);
   if (!CreateSystemWindow("LISTBOX", WS_EX_CLIENTEDGE, style, L"", px, parent, id)) return false;
   FillWindow();

@@ -38,19 +38,21 @@ int32_t HeightInTwips(int32_t rowHeight, int32_t count, int16_t iRows, bool bExt
   return static_cast<int32_t>(std::nearbyint(twips));
 }
 
-// The control's height as its window has it, in twips.
-int32_t ReportedHeight(const forms::Control& ctl) {
+// The control's height as its window has it, in pixels.
+int ReportedPixels(const forms::Control& ctl) {
   RECT r{};
-  if (!ctl.hWnd() || !::GetWindowRect(ctl.hWnd(), &r)) return ctl.Height();
-  return forms::TwipsY(r.bottom - r.top);
+  if (!ctl.hWnd() || !::GetWindowRect(ctl.hWnd(), &r)) return forms::PixelsY(ctl.Height());
+  return r.bottom - r.top;
 }
 
 void ApplyHeight(forms::Control& ctl, int32_t lHeight, int32_t lRowHeight) {
   int32_t halfRow = static_cast<int32_t>(std::nearbyint(lRowHeight * forms::TwipsPerPixelY() / 2));
   int32_t height = lHeight;
   ctl.SetHeight(height);
-  // A list that shows whole rows only comes out lower than asked.
-  while (halfRow > 0 && ReportedHeight(ctl) < lHeight && height < lHeight + 4 * halfRow) {
+  // A list that shows whole rows only comes out lower than asked; compared
+  // in whole pixels, as the window can be no finer.
+  const int wanted = forms::PixelsY(lHeight);
+  while (halfRow > 0 && ReportedPixels(ctl) < wanted && height < lHeight + 4 * halfRow) {
     height += halfRow;
     ctl.SetHeight(height);
   }
