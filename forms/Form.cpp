@@ -74,6 +74,13 @@ bool PreTranslateMessage(MSG& msg) {
   Form* form = Form::FromHandle(root);
   if (!form || !form->IsLoaded()) return false;
   if (msg.message == WM_SYSCHAR && form->PressAccessKey(static_cast<char>(msg.wParam))) return true;
+  if ((msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) && form->keyPreview_) {
+    int keyCode = static_cast<int>(msg.wParam);
+    const int shift = (::GetKeyState(VK_SHIFT) < 0 ? 1 : 0) | (::GetKeyState(VK_CONTROL) < 0 ? 2 : 0) |
+                      (::GetKeyState(VK_MENU) < 0 ? 4 : 0);
+    form->Form_KeyDown(keyCode, shift);
+    if (keyCode == 0) return true;
+  }
   return ::IsDialogMessageA(root, &msg);
 }
 
@@ -147,6 +154,7 @@ bool Form::Load() {
                        StyleOf(borderStyle_), caption_, px, owner, 0))
     return false;
   ::SendMessageA(hWnd(), WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
+  if (helpContextId_) ::SetWindowContextHelpId(hWnd(), static_cast<DWORD>(helpContextId_));
   loaded_ = true;
   placed_ = false;
   LoadedList().push_back(this);
@@ -189,7 +197,7 @@ void Form::Show(ShowMode mode, HWND owner) {
   if (mode == ShowMode::Modeless) {
     if (owner) ::SetWindowLongPtrA(hWnd(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
     PlaceAtStartUp(owner);
-    ::ShowWindow(hWnd(), SW_SHOW);
+    ::ShowWindow(hWnd(), ShowCommand());
     return;
   }
   if (!owner) {
@@ -202,7 +210,7 @@ void Form::Show(ShowMode mode, HWND owner) {
     modalOwner_ = owner;
     ::EnableWindow(owner, FALSE);
   }
-  ::ShowWindow(hWnd(), SW_SHOW);
+  ::ShowWindow(hWnd(), ShowCommand());
   ::SetForegroundWindow(hWnd());
   RunModalLoop();
   if (owner && ::IsWindow(owner)) ::SetActiveWindow(owner);
@@ -224,6 +232,7 @@ void Form::RunModalLoop() {
 }
 
 void Form::Hide() {
+  windowState_ = WindowState();  // shown again as it was
   if (hWnd()) ::ShowWindow(hWnd(), SW_HIDE);
 }
 
@@ -245,7 +254,32 @@ bool Form::Unload(UnloadMode mode) {
   for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) (*it)->DestroyHandle();
   if (toolTip_) ::DestroyWindow(std::exchange(toolTip_, nullptr));
   DestroyHandle();
+  windowState_ = 0;
   return true;
+}
+
+int Form::WindowState() const {
+  if (!hWnd() || !::IsWindowVisible(hWnd())) return windowState_;
+  return ::IsIconic(hWnd()) ? 1 : ::IsZoomed(hWnd()) ? 2 : 0;
+}
+
+void Form::SetWindowState(int state) {
+  if (state < 0 || state > 2) return;
+  windowState_ = state;
+  if (Visible()) ::ShowWindow(hWnd(), ShowCommand());
+}
+
+int Form::ShowCommand() const {
+  switch (windowState_) {
+    case 1: return SW_SHOWMINIMIZED;
+    case 2: return SW_SHOWMAXIMIZED;
+    default: return Visible() ? SW_RESTORE : SW_SHOW;
+  }
+}
+
+void Form::SetHelpContextID(int32_t id) {
+  helpContextId_ = id;
+  if (hWnd()) ::SetWindowContextHelpId(hWnd(), static_cast<DWORD>(id));
 }
 
 bool Form::Visible() const { return hWnd() && ::IsWindowVisible(hWnd()); }

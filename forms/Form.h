@@ -118,17 +118,34 @@ class Form : public Window {
   // character) with "&"; false when there is none.
   bool PressAccessKey(char key);
 
+  // ---- Window state, keys and help ----
+  // 0 normal, 1 minimised, 2 maximised. Set on a hidden form, it is the
+  // state the form is shown in.
+  int WindowState() const;
+  void SetWindowState(int state);
+  // The form sees key presses before its controls (Form_KeyDown; a KeyCode
+  // set to 0 there swallows the key).
+  bool KeyPreview() const { return keyPreview_; }
+  void SetKeyPreview(bool value) { keyPreview_ = value; }
+  // The platform's context help identifier of the form's window (what F1
+  // hands to the help system in WM_HELP).
+  int32_t HelpContextID() const { return helpContextId_; }
+  void SetHelpContextID(int32_t id);
+
  protected:
   virtual void Form_Load() {}
   virtual void Form_Activate() {}
   virtual void Form_QueryUnload(bool& Cancel, UnloadMode mode) {}
   virtual void Form_Unload(bool& Cancel) {}
+  // With KeyPreview: KeyCode is the virtual key, Shift 1 Shift + 2 Ctrl + 4 Alt.
+  virtual void Form_KeyDown(int& KeyCode, int Shift) {}
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
  private:
   friend class Control;
   friend class Button;
   friend class Timer;
+  friend bool PreTranslateMessage(MSG& msg);
   void AddControl(Control* control);
   void RemoveControl(Control* control);
   UINT_PTR NextControlId() { return nextControlId_++; }
@@ -138,6 +155,7 @@ class Form : public Window {
   void RemoveTimer(Timer* timer);
   UINT_PTR NextTimerId() { return nextTimerId_++; }
   void PlaceAtStartUp(HWND owner);
+  int ShowCommand() const;  // ShowWindow command of windowState_
   void RunModalLoop();
   void OnActivated();
 
@@ -148,6 +166,9 @@ class Form : public Window {
   bool showInTaskbar_ = true;
   StartUpPosition startUpPosition_ = StartUpPosition::CenterOwner;
   bool escapeCloses_ = false;
+  bool keyPreview_ = false;
+  int windowState_ = 0;  // the state to show a hidden form in
+  int32_t helpContextId_ = 0;
   bool loaded_ = false;
   bool placed_ = false;
   HWND modalOwner_ = nullptr;  // disabled by our modal showing

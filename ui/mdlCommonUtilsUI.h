@@ -14,6 +14,7 @@
 #include "forms/ImageList.h"
 #include "forms/ListBox.h"
 #include "forms/ListView.h"
+#include "forms/OptionButton.h"
 #include "forms/TabStrip.h"
 #include "forms/TextBox.h"
 #include "forms/TreeView.h"
@@ -134,5 +135,15 @@ void DisableRichTextLinks(forms::RichTextBox& rtb);
 // tab, Ctrl+PageUp (and the left arrow) to the previous, wrapping; a handled
 // key sets KeyCode to 0.
 void HandleTabKeys(forms::TabStrip& tabs, int16_t& KeyCode, int16_t Shift, bool bAllowArrows);
+
+}  // namespace mdlCommonUtilsUI
+
+namespace mdlCommonUtilsUI {
+
+// ---- Option buttons ---------------------------------------------------------
+
+// The index of the first checked option button of the array, in index order;
+// -1 when none is checked.
+int16_t GetCheckedOptionIndex(const forms::ControlArray<forms::OptionButton>& opt);
 
 }  // namespace mdlCommonUtilsUI

@@ -6,7 +6,6 @@
 #include <windows.h>
 
 #include <cmath>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -78,42 +77,6 @@ int MatchingIconPixels(HWND iconBox, LPCSTR systemIcon) {
   ::DeleteDC(ref);
   ::ReleaseDC(iconBox, screen);
   return same;
-}
-
-// Writes what the screen shows of the window (frame included) as a BMP file
-// in screenshots\ beside the test program.
-void SaveScreenshot(HWND box, const std::string& name) {
-  RECT r;
-  ::GetWindowRect(box, &r);
-  const int w = r.right - r.left, h = r.bottom - r.top;
-  HDC screen = ::GetDC(nullptr);
-  HDC mem = ::CreateCompatibleDC(screen);
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  bi.bmiHeader.biWidth = w;
-  bi.bmiHeader.biHeight = h;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 24;
-  void* bits = nullptr;
-  HBITMAP dib = ::CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = ::SelectObject(mem, dib);
-  ::BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
-  ::GdiFlush();
-  const int stride = (w * 3 + 3) & ~3;
-  BITMAPFILEHEADER fh{};
-  fh.bfType = 0x4D42;
-  fh.bfOffBits = sizeof fh + sizeof(BITMAPINFOHEADER);
-  fh.bfSize = fh.bfOffBits + stride * h;
-  std::string dir = rt::ToAnsi(tavtest::ExeDir()) + "screenshots";
-  ::CreateDirectoryA(dir.c_str(), nullptr);
-  std::ofstream out(dir + "\\" + name + ".bmp", std::ios::binary);
-  out.write(reinterpret_cast<const char*>(&fh), sizeof fh);
-  out.write(reinterpret_cast<const char*>(&bi.bmiHeader), sizeof bi.bmiHeader);
-  out.write(static_cast<const char*>(bits), stride * h);
-  ::SelectObject(mem, old);
-  ::DeleteObject(dib);
-  ::DeleteDC(mem);
-  ::ReleaseDC(nullptr, screen);
 }
 
 std::wstring Words(size_t length) {
@@ -597,7 +560,7 @@ TEST(MsgBox, Screenshots) {
     SCOPED_TRACE(name);
     Script script;
     script.Shown().Wait(300).Do([&](HWND box) {
-      SaveScreenshot(box, name);
+      formstest::SaveScreenshot(box, name);
       Press(box, VisibleButtons(box).front());
     });
     script.Run([&] { return call->Show(); });

@@ -1,0 +1,646 @@
+// The options dialog on a real screen, answered from the test's own thread
+// by keys and mouse: the result index and tag, disabled options,
+// preselection, the cancel modes, the check box, double-click, F1, the
+// layout figures, Tab order, and screenshots.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "FormsTestSupport.h"
+#include "MsgBoxDriver.h"
+#include "rt/App.h"
+#include "rt/Text.h"
+#include "support/TestSupport.h"
+#include "ui/OptionsDialog.h"
+#include "ui/clsOptDialogsSrv.h"
+#include "ui/mdlFormLayout.h"
+
+using formstest::Tpp;
+using msgboxtest::Child;
+using msgboxtest::ClientRectOf;
+using msgboxtest::WindowText;
+
+namespace {
+
+// One GetOptionFromOptionsDialog call; the defaults are the parameters' own.
+struct Call {
+  bool bReturnTag = false;
+  int16_t iOptionCount = 3;
+  std::wstring sOptionCaptions = L"Первый\tВторой\tТретий";
+  std::wstring sDialogCaption = L"Сделайте выбор";
+  std::wstring sFrameCaption;
+  int16_t iCancelMode = 0;
+  std::wstring sOptionTags = L"A\tB\tC";
+  bool bInitByTag = false;
+  std::optional<rt::Variant> vInitVar;
+  std::wstring sProlog;
+  std::optional<bool> vNoDlgInFuture;
+  std::wstring sNoDlgInFutureCaption;
+  std::wstring sEpilog;
+  std::wstring sDisabledOptions;
+  int32_t lHelpContextId = 0;
+
+  rt::Variant Show(OptionsDialog& dlg) {
+    bool state = vNoDlgInFuture.value_or(false);
+    rt::Variant result = dlg.GetOptionFromOptionsDialog(
+        bReturnTag, iOptionCount, sOptionCaptions, sDialogCaption, sFrameCaption, iCancelMode,
+        sOptionTags, bInitByTag, vInitVar, sProlog, vNoDlgInFuture ? &state : nullptr,
+        sNoDlgInFutureCaption, sEpilog, sDisabledOptions, lHelpContextId);
+    if (vNoDlgInFuture) vNoDlgInFuture = state;
+    return result;
+  }
+};
+
+// A script of steps run by a thread timer while the dialog is shown; each
+// step gets the dialog and returns true when done.
+class Script {
+ public:
+  using Step = std::function<bool(OptionsDialog& dlg)>;
+  explicit Script(OptionsDialog& dlg) : dlg_(dlg) {
+    Until([](OptionsDialog& d) { return d.Visible() && ::GetActiveWindow() == d.hWnd(); });
+  }
+  Script& Until(Step step) {
+    steps_.push_back(std::move(step));
+    return *this;
+  }
+  Script& Do(std::function<void(OptionsDialog&)> action) {
+    return Until([action](OptionsDialog& d) {
+      action(d);
+      return true;
+    });
+  }
+  Script& Wait(DWORD ms) {
+    return Until([ms, start = DWORD{0}](OptionsDialog&) mutable {
+      if (!start) start = ::GetTickCount();
+      return ::GetTickCount() - start >= ms;
+    });
+  }
+  rt::Variant Run(Call& call) {
+    current_ = this;
+    start_ = ::GetTickCount();
+    UINT_PTR timer = ::SetTimer(nullptr, 0, 15, &Script::Tick);
+    rt::Variant result = call.Show(dlg_);
+    ::KillTimer(nullptr, timer);
+    current_ = nullptr;
+    EXPECT_EQ(next_, steps_.size()) << "the dialog closed before the script ended";
+    return result;
+  }
+
+ private:
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    Script* self = current_;
+    if (!self || self->busy_) return;
+    self->busy_ = true;
+    if (::GetTickCount() - self->start_ > 30000) {
+      ADD_FAILURE() << "the script timed out at step " << self->next_;
+      self->next_ = self->steps_.size();
+      if (self->dlg_.IsLoaded()) ::PostMessageA(self->dlg_.cmdOK.hWnd(), BM_CLICK, 0, 0);
+    }
+    while (self->next_ < self->steps_.size() && self->dlg_.IsLoaded() &&
+           self->steps_[self->next_](self->dlg_))
+      ++self->next_;
+    self->busy_ = false;
+  }
+  static inline Script* current_ = nullptr;
+  OptionsDialog& dlg_;
+  std::vector<Step> steps_;
+  size_t next_ = 0;
+  DWORD start_ = 0;
+  bool busy_ = false;
+};
+
+// Input as a user's keys and mouse produce it: posted to the focus or the window.
+void Key(UINT vk) {
+  HWND focus = ::GetFocus();
+  ::PostMessageA(focus, WM_KEYDOWN, vk, 1);
+  ::PostMessageA(focus, WM_KEYUP, vk, 0xC0000001);
+}
+void Click(HWND hwnd) {
+  ::PostMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+  ::PostMessageA(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+}
+// A real click of the mouse at the middle of the window, through the
+// platform's input queue (a disabled window gets none).
+void MouseClick(HWND hwnd) {
+  RECT r;
+  ::GetWindowRect(hwnd, &r);
+  const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+  INPUT in[3]{};
+  for (INPUT& i : in) i.type = INPUT_MOUSE;
+  in[0].mi.dx = x * 65535 / (::GetSystemMetrics(SM_CXSCREEN) - 1);
+  in[0].mi.dy = y * 65535 / (::GetSystemMetrics(SM_CYSCREEN) - 1);
+  in[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  in[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  ::SendInput(3, in, sizeof(INPUT));
+}
+void DoubleClick(HWND hwnd) {
+  Click(hwnd);
+  ::PostMessageA(hwnd, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(4, 4));
+  ::PostMessageA(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+}
+void CloseBox(HWND hwnd) { ::PostMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0); }
+
+// The checked states of the option buttons, "1" checked, "0" not, "-" disabled.
+std::string States(OptionsDialog& dlg) {
+  std::string s;
+  dlg.Option1.ForEach([&s](forms::OptionButton& o) {
+    s += !::IsWindowEnabled(o.hWnd()) ? '-' : o.Value() ? '1' : '0';
+  });
+  return s;
+}
+
+int16_t Index(const rt::Variant& v) { return v.As<int16_t>(); }
+std::wstring Tag(const rt::Variant& v) { return v.As<std::wstring>(); }
+
+}  // namespace
+
+TEST(OptionsDialog, AnswersByKeysAndMouse) {
+  struct Case {
+    const char* name;
+    std::function<void(Call&)> setup;
+    std::function<void(OptionsDialog&)> answer;
+    int16_t index;
+    const wchar_t* tag;
+    const char* startStates;
+    bool thenOK = false;
+  };
+  const Case cases[] = {
+      {"OK takes the first option", [](Call&) {}, [](OptionsDialog& d) { Click(d.cmdOK.hWnd()); }, 0,
+       L"A", "100"},
+      {"Enter takes the preselected index", [](Call& c) { c.vInitVar = rt::Variant(int16_t{2}); },
+       [](OptionsDialog&) { Key(VK_RETURN); }, 2, L"C", "001"},
+      {"a click on an option, then OK", [](Call&) {},
+       [](OptionsDialog& d) {
+         MouseClick(d.Option1(1).hWnd());
+       },
+       1, L"B", "100", true},
+      {"the arrow skips the disabled option", [](Call& c) { c.sDisabledOptions = L"1"; },
+       [](OptionsDialog&) {
+         Key(VK_DOWN);
+         Key(VK_RETURN);
+       },
+       2, L"C", "1-0"},
+      {"up from the first wraps to the last", [](Call&) {},
+       [](OptionsDialog&) {
+         Key(VK_UP);
+         Key(VK_RETURN);
+       },
+       2, L"C", "100"},
+      {"a disabled option cannot be clicked", [](Call& c) { c.sDisabledOptions = L"2"; },
+       [](OptionsDialog& d) {
+         MouseClick(d.Option1(2).hWnd());
+       },
+       0, L"A", "10-", true},
+      {"preselection by tag ignores case",
+       [](Call& c) {
+         c.bInitByTag = true;
+         c.vInitVar = rt::Variant(L"b");
+       },
+       [](OptionsDialog&) { Key(VK_RETURN); }, 1, L"B", "010"},
+      {"preselection of a disabled option falls back", [](Call& c) {
+         c.vInitVar = rt::Variant(int16_t{1});
+         c.sDisabledOptions = L"0,1";
+       },
+       [](OptionsDialog&) { Key(VK_RETURN); }, 2, L"C", "--1"},
+      {"a double-click chooses and closes", [](Call&) {},
+       [](OptionsDialog& d) { DoubleClick(d.Option1(2).hWnd()); }, 2, L"C", "100"},
+  };
+  for (const Case& c : cases) {
+    for (bool tag : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (tag ? " (tag)" : " (index)"));
+      OptionsDialog dlg;
+      Call call;
+      call.bReturnTag = tag;
+      c.setup(call);
+      Script script(dlg);
+      script.Do([&](OptionsDialog& d) {
+        EXPECT_EQ(States(d), c.startStates);
+        c.answer(d);
+      });
+      // A mouse click is input, taken after posted messages: OK once it is in.
+      if (c.thenOK)
+        script.Wait(150).Do([](OptionsDialog& d) { ::PostMessageA(d.cmdOK.hWnd(), BM_CLICK, 0, 0); });
+      rt::Variant result = script.Run(call);
+      if (tag)
+        EXPECT_EQ(Tag(result), c.tag);
+      else
+        EXPECT_EQ(Index(result), c.index);
+      EXPECT_EQ(dlg.SelectedTag(), c.tag);
+      EXPECT_TRUE(dlg.Srv().bAccepted);
+    }
+  }
+}
+
+TEST(OptionsDialog, CancelModesWithEscCancelAndCloseBox) {
+  struct Case {
+    int16_t mode;
+    const char* how;
+    int16_t index;
+    const wchar_t* tag;
+  };
+  // With no Cancel button, Esc and the close box take the checked option.
+  const Case cases[] = {
+      {-1, "esc", -1, L""},     {-1, "close", -1, L""}, {-1, "cancel", -1, L""},
+      {5, "esc", 5, L""},       {5, "altf4", 5, L""},   {0, "esc", 1, L"B"},
+      {0, "close", 1, L"B"},    {0, "altf4", 1, L"B"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.mode) + " " + c.how);
+    OptionsDialog dlg;
+    Call call;
+    call.iCancelMode = c.mode;
+    call.vInitVar = rt::Variant(int16_t{1});
+    call.vNoDlgInFuture = false;
+    Script script(dlg);
+    script.Do([&](OptionsDialog& d) {
+      EXPECT_EQ(::IsWindowVisible(d.cmdCancel.hWnd()) != FALSE, c.mode != 0);
+      d.chkNoDlgInFuture.SetValue(1);
+      const std::string how = c.how;
+      if (how == "esc") Key(VK_ESCAPE);
+      if (how == "close") CloseBox(d.hWnd());
+      if (how == "cancel") ::PostMessageA(d.cmdCancel.hWnd(), BM_CLICK, 0, 0);
+      if (how == "altf4") msgboxtest::AltF4();
+    });
+    EXPECT_EQ(Index(script.Run(call)), c.index);
+    EXPECT_EQ(dlg.SelectedTag(), c.tag);
+    // The ticked box comes back only with an accepted choice.
+    EXPECT_EQ(*call.vNoDlgInFuture, c.mode == 0);
+  }
+}
+
+TEST(OptionsDialog, CheckBoxShownOnlyWhenAskedAndItsCaption) {
+  for (bool initial : {false, true}) {
+    SCOPED_TRACE(initial);
+    OptionsDialog dlg;
+    Call call;
+    call.vNoDlgInFuture = initial;
+    Script script(dlg);
+    script.Do([&](OptionsDialog& d) {
+      HWND box = Child(d.hWnd(), L"Не предлагать выбор в дальнейшем");
+      ASSERT_NE(box, nullptr);
+      EXPECT_TRUE(::IsWindowVisible(box));
+      EXPECT_EQ(::SendMessageA(box, BM_GETCHECK, 0, 0), initial ? BST_CHECKED : BST_UNCHECKED);
+      Click(box);  // the user flips it
+      ::PostMessageA(d.cmdOK.hWnd(), BM_CLICK, 0, 0);
+    });
+    script.Run(call);
+    EXPECT_EQ(*call.vNoDlgInFuture, !initial);
+  }
+  OptionsDialog dlg;
+  Call call;
+  call.vNoDlgInFuture = false;
+  call.sNoDlgInFutureCaption = L"Больше не спрашивать";
+  Script script(dlg);
+  script.Do([&](OptionsDialog& d) {
+    EXPECT_NE(Child(d.hWnd(), L"Больше не спрашивать"), nullptr);
+    Key(VK_RETURN);
+  });
+  script.Run(call);
+  Call without;
+  Script plain(dlg);
+  plain.Do([&](OptionsDialog& d) {
+    EXPECT_FALSE(::IsWindowVisible(d.chkNoDlgInFuture.hWnd()));
+    Key(VK_RETURN);
+  });
+  plain.Run(without);
+}
+
+TEST(OptionsDialog, CaptionsTagsAndDisabledListsAsTheCallerWrites) {
+  OptionsDialog dlg;
+  Call call;
+  call.sOptionCaptions = L"A\tB";
+  call.sOptionTags = L"t0";
+  call.sDisabledOptions = L"1, 2";  // a space: only 1 is disabled
+  call.vInitVar = rt::Variant(int16_t{2});
+  Script script(dlg);
+  script.Do([](OptionsDialog& d) {
+    EXPECT_EQ(d.Option1.Count(), 3);
+    EXPECT_EQ(d.Option1(0).Caption(), L"A");
+    EXPECT_EQ(d.Option1(1).Caption(), L"B");
+    EXPECT_EQ(d.Option1(2).Caption(), L"B");
+    EXPECT_EQ(States(d), "0-1");
+    EXPECT_EQ(d.Srv().cTags, (std::vector<std::wstring>{L"t0", L"t0", L"t0"}));
+    Key(VK_RETURN);
+  });
+  EXPECT_EQ(Index(script.Run(call)), 2);
+  EXPECT_FALSE(dlg.Srv().OptionEnabled(1));
+  EXPECT_TRUE(dlg.Srv().OptionEnabled(2));
+}
+
+TEST(OptionsDialog, NothingEnabledGivesMinusOneOrTheTagPassed) {
+  struct Case {
+    bool returnTag, initByTag;
+    const wchar_t* tag;
+  };
+  const Case cases[] = {{false, false, L""}, {true, true, L"X"}, {true, false, L""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.returnTag * 2 + c.initByTag);
+    OptionsDialog dlg;  // a new form object: no earlier result
+    Call call;
+    call.bReturnTag = c.returnTag;
+    call.bInitByTag = c.initByTag;
+    if (c.initByTag) call.vInitVar = rt::Variant(L"X");
+    call.sDisabledOptions = L"0,1,2";
+    Script script(dlg);
+    script.Do([](OptionsDialog& d) {
+      EXPECT_EQ(States(d), "---");
+      Key(VK_RETURN);
+    });
+    rt::Variant result = script.Run(call);
+    if (c.returnTag)
+      EXPECT_EQ(Tag(result), c.tag);
+    else
+      EXPECT_EQ(Index(result), -1);
+  }
+}
+
+TEST(OptionsDialog, TheSameFormObjectStartsFromItsDesignAndKeepsItsLastChoice) {
+  OptionsDialog dlg;
+  Call first;
+  first.sFrameCaption = L"Рамка";
+  Script one(dlg);
+  one.Do([](OptionsDialog& d) {
+    EXPECT_EQ(d.Option1(0).Top(), 300);
+    Click(d.Option1(2).hWnd());
+    ::PostMessageA(d.cmdOK.hWnd(), BM_CLICK, 0, 0);
+  });
+  EXPECT_EQ(Index(one.Run(first)), 2);
+  Call second;  // no preselection wish: the last choice is checked again
+  second.sFrameCaption = L"Рамка";
+  second.iOptionCount = 4;
+  second.sOptionCaptions = L"1\t2\t3\t4";
+  Script two(dlg);
+  two.Do([](OptionsDialog& d) {
+    EXPECT_EQ(d.Option1(0).Top(), 300);
+    EXPECT_EQ(States(d), "0010");
+    Key(VK_RETURN);
+  });
+  EXPECT_EQ(Index(two.Run(second)), 2);
+}
+
+TEST(OptionsDialog, LayoutFigures) {
+  const std::wstring longProlog =
+      L"Документ изменён другим пользователем после того, как вы его открыли. Выберите, что "
+      L"сделать с вашими изменениями: сохранить их поверх чужих, отказаться от них или сохранить "
+      L"документ под другим именем, чтобы сравнить обе версии позже.";
+  struct Case {
+    const char* name;
+    std::function<void(Call&)> setup;
+    std::function<void(OptionsDialog&)> check;
+  };
+  const Case cases[] = {
+      {"one option",
+       [](Call& c) {
+         c.iOptionCount = 1;
+         c.sOptionCaptions = L"Да";
+       },
+       [](OptionsDialog& d) {
+         EXPECT_EQ(d.Option1(0).Top(), 270);
+         EXPECT_EQ(d.Frame1.Top(), 30);
+         EXPECT_EQ(d.Frame1.Height(), 300 + 270);
+         EXPECT_EQ(d.Frame1.Width(), 5850);
+         EXPECT_FALSE(d.pctStyle.Visible());
+         EXPECT_EQ(d.cmdOK.Left(), 60 + 5850 - 1170);
+         EXPECT_EQ(d.cmdOK.Top(), 30 + 570 + 100);
+         EXPECT_NEAR(d.ScaleWidth(), 5910 + 60, Tpp());
+         EXPECT_NEAR(d.ScaleHeight(), 700 + 375 + 60, Tpp());
+       }},
+      {"five options in a captioned frame, Cancel",
+       [](Call& c) {
+         c.iOptionCount = 5;
+         c.sOptionCaptions = L"1\t2\t3\t4\t5";
+         c.sFrameCaption = L"Варианты";
+         c.iCancelMode = -1;
+       },
+       [](OptionsDialog& d) {
+         EXPECT_EQ(d.Option1(0).Top(), 300);
+         for (int i = 1; i < 5; ++i) EXPECT_EQ(d.Option1(i).Top(), 300 + 300 * i);
+         EXPECT_EQ(d.Frame1.Height(), 5 * 300 + 300);
+         EXPECT_EQ(d.cmdCancel.Left(), 5910 - 1170);
+         EXPECT_EQ(d.cmdOK.Left(), 5910 - 1170 - 1170 - 50);
+         EXPECT_EQ(d.cmdOK.Top(), 30 + 1800 + 100);
+         EXPECT_EQ(d.cmdCancel.Top(), d.cmdOK.Top());
+       }},
+      {"a long prolog with the icon",
+       [&](Call& c) { c.sProlog = longProlog; },
+       [](OptionsDialog& d) {
+         EXPECT_TRUE(d.pctStyle.Visible());
+         EXPECT_EQ(d.pctStyle.Left(), 60);
+         EXPECT_EQ(d.pctStyle.Top(), 120);
+         EXPECT_EQ(d.lblProlog.Left(), 60 + 615 + 60);
+         EXPECT_EQ(d.lblProlog.Width(), 5910 - 735);
+         EXPECT_GT(d.lblProlog.Height(), 615);  // several lines, taller than the icon
+         EXPECT_EQ(d.Frame1.Top(), 120 + d.lblProlog.Height() + 60);
+       }},
+      {"a short prolog: the icon is the taller",
+       [](Call& c) { c.sProlog = L"Что сделать?"; },
+       [](OptionsDialog& d) { EXPECT_EQ(d.Frame1.Top(), 120 + 615 + 60); }},
+      {"an epilog with its line, and the check box on a row of its own",
+       [](Call& c) {
+         c.sEpilog = L"Выбор можно изменить позже в настройках.";
+         c.vNoDlgInFuture = false;
+         c.iCancelMode = 3;
+       },
+       [](OptionsDialog& d) {
+         const int frameBottom = d.Frame1.Top() + d.Frame1.Height();
+         EXPECT_EQ(d.lblEpilog.Left(), 210);
+         EXPECT_EQ(d.lblEpilog.Top(), frameBottom + 60);
+         EXPECT_LE(d.lblEpilog.Left() + d.lblEpilog.Width(), 5910);
+         EXPECT_TRUE(d.FrameDelim.Visible());
+         EXPECT_EQ(d.FrameDelim.Top(), d.lblEpilog.Top() + d.lblEpilog.Height() + 60);
+         EXPECT_EQ(d.FrameDelim.Width(), 5850);
+         EXPECT_EQ(d.chkNoDlgInFuture.Top(), d.FrameDelim.Top() + 30 + 100);
+         EXPECT_EQ(d.cmdOK.Top(), d.chkNoDlgInFuture.Top() + 195 + 100);
+         EXPECT_EQ(d.chkNoDlgInFuture.Width(),
+                   d.TextWidth(L"Не предлагать выбор в дальнейшем") + 300);
+       }},
+      {"the check box beside OK",
+       [](Call& c) { c.vNoDlgInFuture = true; },
+       [](OptionsDialog& d) {
+         const int frameBottom = d.Frame1.Top() + d.Frame1.Height();
+         EXPECT_EQ(d.chkNoDlgInFuture.Top(), frameBottom + 160);
+         EXPECT_EQ(d.cmdOK.Top(), frameBottom + 100);
+       }},
+      {"a long caption widens its button, the frame and the form",
+       [](Call& c) {
+         c.sOptionCaptions = L"Коротко\t" + std::wstring(90, L'ж') + L"\tТри";
+       },
+       [](OptionsDialog& d) {
+         const int needed = d.TextWidth(d.Option1(1).Caption());
+         EXPECT_GT(d.Option1(1).Width(), needed);
+         EXPECT_EQ(d.Frame1.Width(), 2 * 135 + d.Option1(1).Width());
+         EXPECT_NEAR(d.ScaleWidth(), 60 + d.Frame1.Width() + 60, Tpp());
+         EXPECT_EQ(d.cmdOK.Left(), 60 + d.Frame1.Width() - 1170);
+       }},
+      {"a prolog too long for the screen widens the dialog, which stays on it",
+       [](Call& c) {
+         for (int i = 0; i < 300; ++i) c.sProlog += L"Очень длинное пояснение. ";
+       },
+       [](OptionsDialog& d) { EXPECT_GT(d.Frame1.Width(), 5850); }},
+      {"a caption longer than the screen",
+       [](Call& c) { c.sOptionCaptions = std::wstring(400, L'ж') + L"\tB\tC"; },
+       [](OptionsDialog&) {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OptionsDialog dlg;
+    Call call;
+    c.setup(call);
+    Script script(dlg);
+    script.Do([&](OptionsDialog& d) {
+      c.check(d);
+      // What the screen shows is where the twips say, to the pixel.
+      RECT ok = ClientRectOf(d.hWnd(), d.cmdOK.hWnd());
+      EXPECT_NEAR(forms::TwipsX(ok.left), d.cmdOK.Left(), Tpp());
+      EXPECT_NEAR(forms::TwipsY(ok.top), d.cmdOK.Top(), Tpp());
+      // Centred in the work area, and wholly on it.
+      RECT area = mdlFormLayout::GetWorkArea(false, nullptr);
+      RECT r;
+      ::GetWindowRect(d.hWnd(), &r);
+      EXPECT_TRUE(r.left >= area.left && r.top >= area.top && r.right <= area.right &&
+                  r.bottom <= area.bottom);
+      EXPECT_NEAR(r.left - area.left, area.right - r.right, 2);
+      EXPECT_NEAR(r.top - area.top, area.bottom - r.bottom, 2);
+      Key(VK_RETURN);
+    });
+    script.Run(call);
+  }
+}
+
+TEST(OptionsDialog, TabGoesInVisualOrder) {
+  OptionsDialog dlg;
+  Call call;
+  call.iCancelMode = -1;
+  call.vNoDlgInFuture = false;
+  call.vInitVar = rt::Variant(int16_t{1});
+  std::vector<std::wstring> seen;
+  Script script(dlg);
+  for (int i = 0; i < 5; ++i) {
+    script.Do([&](OptionsDialog&) {
+      seen.push_back(WindowText(::GetFocus()));
+      Key(VK_TAB);
+    });
+    script.Wait(50);
+  }
+  script.Do([](OptionsDialog&) { Key(VK_ESCAPE); });
+  script.Run(call);
+  // The checked option, the check box, OK, Отмена, and round again.
+  EXPECT_EQ(seen, (std::vector<std::wstring>{L"Второй", L"Не предлагать выбор в дальнейшем", L"OK",
+                                             L"Отмена", L"Второй"}));
+}
+
+TEST(OptionsDialog, F1AsksForHelpOnTheContextAndNothingElse) {
+  OptionsDialog dlg;
+  Call call;
+  call.lHelpContextId = 4711;
+  struct Seen {
+    int helps = 0;
+    DWORD context = 0;
+  } seen;
+  Script script(dlg);
+  script.Do([&](OptionsDialog& d) {
+    EXPECT_EQ(::GetWindowContextHelpId(d.hWnd()), 4711u);
+    ::SetWindowSubclass(
+        d.hWnd(),
+        [](HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) -> LRESULT {
+          if (msg == WM_HELP) {
+            auto* s = reinterpret_cast<Seen*>(data);
+            ++s->helps;
+            s->context = ::GetWindowContextHelpId(hwnd);
+          }
+          return ::DefSubclassProc(hwnd, msg, wParam, lParam);
+        },
+        1, reinterpret_cast<DWORD_PTR>(&seen));
+    INPUT in[2]{};
+    in[0].type = in[1].type = INPUT_KEYBOARD;
+    in[0].ki.wVk = in[1].ki.wVk = VK_F1;
+    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    ::SendInput(2, in, sizeof(INPUT));
+  });
+  script.Until([&](OptionsDialog&) { return seen.helps > 0; });
+  script.Wait(200);
+  script.Do([](OptionsDialog& d) {
+    EXPECT_TRUE(d.Visible());
+    EXPECT_EQ(::GetActiveWindow(), d.hWnd());  // no box came up over it
+    Key(VK_RETURN);
+  });
+  EXPECT_EQ(Index(script.Run(call)), 0);
+  EXPECT_EQ(seen.context, 4711u);
+}
+
+TEST(OptionsDialog, Screenshots) {
+  Call full;
+  full.iOptionCount = 4;
+  full.sOptionCaptions = L"Сохранить поверх\tОтказаться от изменений\tСохранить под другим именем\tОбъединить";
+  full.sFrameCaption = L"Ваши изменения";
+  full.sProlog = L"Документ изменён другим пользователем после того, как вы его открыли. Что "
+                 L"сделать с вашими изменениями?";
+  full.sDisabledOptions = L"3";
+  full.iCancelMode = -1;
+  full.vNoDlgInFuture = false;
+  full.vInitVar = rt::Variant(int16_t{2});
+  Call epilog;
+  epilog.iOptionCount = 2;
+  epilog.sOptionCaptions = L"Печатать все листы\tПечатать текущий лист";
+  epilog.sEpilog = L"Выбор можно изменить позже в настройках печати.";
+  epilog.vNoDlgInFuture = true;
+  const std::pair<const char*, Call*> variants[] = {{"optionsdialog_prolog_cancel_checkbox", &full},
+                                                    {"optionsdialog_epilog", &epilog}};
+  for (auto& [name, call] : variants) {
+    SCOPED_TRACE(name);
+    OptionsDialog dlg;
+    Script script(dlg);
+    script.Wait(300).Do([&](OptionsDialog& d) {
+      formstest::SaveScreenshot(d.hWnd(), name);
+      Key(VK_RETURN);
+    });
+    script.Run(*call);
+  }
+}
+
+TEST(OptionsDialog, DrawnInTheSystemColoursOfADarkScheme) {
+  const int elements[] = {COLOR_BTNFACE, COLOR_BTNTEXT, COLOR_WINDOW, COLOR_WINDOWTEXT, COLOR_GRAYTEXT};
+  COLORREF saved[5];
+  for (int i = 0; i < 5; ++i) saved[i] = ::GetSysColor(elements[i]);
+  const COLORREF dark[5] = {RGB(0, 0, 0), RGB(255, 255, 255), RGB(0, 0, 0), RGB(255, 255, 0),
+                            RGB(0, 255, 0)};
+  ::SetSysColors(5, elements, dark);
+  OptionsDialog dlg;
+  Call call;
+  call.sProlog = L"Что сделать?";
+  call.sFrameCaption = L"Варианты";
+  call.sEpilog = L"Пояснение";
+  Script script(dlg);
+  script.Wait(300).Do([](OptionsDialog& d) {
+    // The form, the inside of the frame and the icon's ground are the face colour.
+    HDC screen = ::GetDC(nullptr);
+    auto pixelAt = [&](HWND hwnd, int x, int y) {
+      POINT p{x, y};
+      ::ClientToScreen(hwnd, &p);
+      return ::GetPixel(screen, p.x, p.y);
+    };
+    RECT frame;
+    ::GetClientRect(d.Frame1.hWnd(), &frame);
+    EXPECT_EQ(pixelAt(d.hWnd(), 2, 2), RGB(0, 0, 0));
+    EXPECT_EQ(pixelAt(d.Frame1.hWnd(), frame.right - 6, frame.bottom - 6), RGB(0, 0, 0));
+    EXPECT_EQ(pixelAt(d.pctStyle.hWnd(), 36, 36), RGB(0, 0, 0));
+    // Some of the prolog's pixels are the text colour of static texts (the
+    // window text colour, as the platform gives it to every label).
+    RECT label;
+    ::GetClientRect(d.lblProlog.hWnd(), &label);
+    int text = 0;
+    for (int y = 0; y < label.bottom; ++y)
+      for (int x = 0; x < label.right; ++x) text += pixelAt(d.lblProlog.hWnd(), x, y) == RGB(255, 255, 0);
+    EXPECT_GT(text, 10);
+    ::ReleaseDC(nullptr, screen);
+    formstest::SaveScreenshot(d.hWnd(), "optionsdialog_dark");
+    Key(VK_RETURN);
+  });
+  script.Run(call);
+  ::SetSysColors(5, elements, saved);
+}
