@@ -11,6 +11,7 @@
 #include "lib/mdlErrorHandle.h"
 #include "rt/Error.h"
 #include "rt/Text.h"
+#include "ui/mdlFormLayout.h"
 #include "ui/mdlTimer.h"
 
 namespace mdlAPIUtils {
@@ -82,14 +83,6 @@ bool Like(std::wstring_view text, std::wstring_view pattern) {
   }
   while (p < pattern.size() && pattern[p] == L'*') ++p;
   return p == pattern.size();
-}
-
-RECT ToTwips(RECT r) {
-  return RECT{forms::TwipsX(r.left), forms::TwipsY(r.top), forms::TwipsX(r.right), forms::TwipsY(r.bottom)};
-}
-
-RECT ToPixels(RECT r) {
-  return RECT{forms::PixelsX(r.left), forms::PixelsY(r.top), forms::PixelsX(r.right), forms::PixelsY(r.bottom)};
 }
 
 }  // namespace
@@ -214,11 +207,15 @@ forms::Form* GetRootOwnerFormByHWND(HWND hWnd) { return mdlTimer::GetFormByHWND(
 
 RECT GetClientArea(HWND hWnd, bool bTwips) {
   RECT r{};
-  if (::GetClientRect(hWnd, &r)) return bTwips ? ToTwips(r) : r;
+  if (::GetClientRect(hWnd, &r)) {
+    if (bTwips) mdlFormLayout::RectPixelsToTwips(r);
+    return r;
+  }
   forms::Form* form = mdlTimer::GetFormByHWND(hWnd);
   if (!form) return RECT{};
-  RECT twips{0, 0, form->ScaleWidth(), form->ScaleHeight()};
-  return bTwips ? twips : ToPixels(twips);
+  r = RECT{0, 0, form->ScaleWidth(), form->ScaleHeight()};
+  if (!bTwips) mdlFormLayout::RectTwipsToPixels(r);
+  return r;
 }
 
 RECT GetTaskbarRect(bool bTwips) {
@@ -227,7 +224,8 @@ RECT GetTaskbarRect(bool bTwips) {
   if (!taskbar) return RECT{};
   bool got = detail::TaskbarRect() ? detail::TaskbarRect()(taskbar, r) : ::GetWindowRect(taskbar, &r) != FALSE;
   if (!got) return RECT{};
-  return bTwips ? ToTwips(r) : r;
+  if (bTwips) mdlFormLayout::RectPixelsToTwips(r);
+  return r;
 }
 
 std::wstring GetTaskbarEdge(const RECT& rc) {

@@ -515,3 +515,35 @@ TEST_F(ControlHelpers, FormsLabelsLinksAndOtherHelpers) {
   EXPECT_EQ(images.IndexOf(L"second"), 2);
   ::DeleteObject(picture);
 }
+
+TEST_F(ControlHelpers, Screenshot) {
+  form.Move(0, 0, 9600, 7200);
+  FillTree(form.tvw);
+  form.tvw.NodeByKey(L"A2")->SetExpanded(true);
+  form.tvw.NodeByKey(L"A1")->SetChecked(true);
+  form.tvw.NodeByKey(L"A2a")->SetSelected(true);
+  const wchar_t* rows[][2] = {{L"12 КБ", L"01.03.2024"}, {L"3 МБ", L"15.04.2024"}, {L"740 Б", L"30.05.2024"}};
+  for (int i = 1; i <= 3; ++i) {
+    form.lvw.Item(i)->SetSubItem(1, rows[i - 1][0]);
+    form.lvw.Item(i)->SetSubItem(2, rows[i - 1][1]);
+  }
+  form.lvw.Item(2)->SetChecked(true);
+  form.grid.AddRow({L"003", L"Перевозка"});
+  form.grid.SetCurrentCell(2, 1);
+  form.grid.BeginEdit();
+  form.txtMulti.SetText(L"Первая строка\r\nВторая строка");
+  form.txtOne.SetText(L"Одна строка");
+  form.rtb.SetText(L"Ссылка: http://example.invalid/");
+  EnableRichTextLinks(form.rtb);
+  form.rtb.SetText(L"Ссылка: http://example.invalid/");
+  form.lbl.SetCaption(L"Метка");
+  form.cmdA.SetCaption(L"Сохранить");
+  form.cmdB.SetCaption(L"Закрыть");
+  form.chk.SetCaption(L"Флажок");
+  form.lst.SetListIndex(1);
+  form.cbo.SetListIndex(0);
+  form.tabs.SetTab(1);
+  ::SetForegroundWindow(form.hWnd());
+  PumpFor(300);
+  formstest::SaveScreenshot(form.hWnd(), "controls_tree_list_grid");
+}
