@@ -87,7 +87,7 @@ const char* RichTextBox::WindowClass() const {
 bool RichTextBox::OnNotify(NMHDR& hdr, LRESULT& result) {
   if (hdr.code != EN_LINK) return false;
   auto& link = reinterpret_cast<ENLINK&>(hdr);
-  if (link.msg == WM_LBUTTONUP && LinkClick) {
+  if (link.msg == WM_LBUTTONUP && LinkClick && link.chrg.cpMax > link.chrg.cpMin) {
     std::string buffer(static_cast<size_t>(link.chrg.cpMax - link.chrg.cpMin) + 1, '\0');
     TEXTRANGEA range{link.chrg, buffer.data()};
     ::SendMessageA(hWnd(), EM_GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(&range));

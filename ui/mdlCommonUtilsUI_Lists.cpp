@@ -166,8 +166,7 @@ int16_t GetListboxItemIndexFromPoint(const forms::ListBox& lst, float x, float y
   if (lst.hWnd()) {
     auto py = static_cast<int32_t>(std::floor(y / forms::TwipsPerPixelY()));
     auto px = static_cast<int32_t>(std::nearbyint(x / forms::TwipsPerPixelX()));
-    auto answer = static_cast<int32_t>(::SendMessageA(
-        lst.hWnd(), LB_ITEMFROMPOINT, 0, static_cast<LPARAM>((static_cast<uint32_t>(py) << 16) | (static_cast<uint32_t>(px) & 0xFFFF))));
+    auto answer = static_cast<int32_t>(::SendMessageA(lst.hWnd(), LB_ITEMFROMPOINT, 0, MAKELPARAM(px, py)));
     if (mdlTypesUtils::HiWord(answer) == 0) return mdlTypesUtils::LoWord(answer);
   }
   return lst.ListCount() > 0 ? static_cast<int16_t>(lst.ListIndex()) : -1;
