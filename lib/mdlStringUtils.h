@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "rt/Collection.h"
 #include "rt/Variant.h"
 
 namespace mdlStringUtils {
@@ -87,5 +89,144 @@ std::wstring FormatColumns(const rt::VariantArray& vTexts, const rt::VariantArra
 
 // The line under the caret of the text box (an EDIT control).
 std::wstring GetCurrentLine(HWND hTextBox);
+
+// ---- Toolbox: lists, character classes, quoting, comparison, search,
+// replacements, splitting, declaration field formats ----
+// Positions count characters from 1; 0 means not found.
+
+// sText split at the first sFind: sBefore the text before it, sAfter the text
+// after it (the whole text when nothing follows). Result: the length of
+// sBefore, 0 when sFind is not there (sBefore empty, sAfter the whole text).
+int32_t SplitAtFirst(const std::wstring& sText, const std::wstring& sFind, std::wstring& sBefore,
+                     std::wstring& sAfter);
+// sText split at the last sFind: sAfter the text after it, sBefore the text
+// before it (the whole text when sFind starts it). Result: the length of
+// sAfter, 0 when sFind is not there (sAfter empty, sBefore the whole text).
+int32_t SplitAtLast(const std::wstring& sText, const std::wstring& sFind, std::wstring& sAfter,
+                    std::wstring& sBefore);
+
+// Blank . , ) ; : ! ? / ' " CR LF, in this order.
+std::wstring GetWordDelimiters();
+
+// Lists.
+std::wstring AppendToListCopy(std::wstring sList, const std::wstring& sItem,
+                              const std::wstring& sDelim = L",", bool bUnique = false,
+                              int32_t iCompare = 0, bool bSkipEmpty = false);
+std::wstring JoinArrayToList(const std::vector<std::wstring>& aItems, const std::wstring& sDelim,
+                             bool bUnique = false, int32_t iCompare = 0, bool bSkipEmpty = false);
+// bDefault for an empty list; else whether the item stands whole in it.
+bool IsInDelimitedList(const std::wstring& sList, const rt::Variant& vItem, bool bDefault,
+                       const std::wstring& sDelim = L",");
+// The parts' texts joined; empty as soon as one is Null or an empty text.
+std::wstring ConcatOrEmpty(const rt::VariantArray& aParts);
+// The trimmed text split at sDelim (no pieces for an empty text).
+std::vector<std::wstring> SplitTrimmed(const std::wstring& sText, const std::wstring& sDelim);
+// Split with a limit of pieces (-1 none) and a compare mode; one piece, the
+// text itself, for an empty text.
+std::vector<std::wstring> SplitToArray(const std::wstring& sText, const std::wstring& sDelim,
+                                       int32_t lLimit = -1, int32_t lCompare = 0);
+// An array's elements as texts at the same indexes from 0; empty otherwise.
+std::vector<std::wstring> ToStringArray(const rt::Variant& vArray);
+int32_t MaxWordLength(const std::wstring& sText);
+// "k1=v1;k2=v2" into a collection of values keyed by key (first key wins).
+rt::CollectionRef ParseKeyValueList(const std::wstring& sText, const std::wstring& sPairDelim = L";",
+                                    const std::wstring& sKeyValueDelim = L"=");
+
+// Empty texts.
+bool IsEmptyText(const std::wstring& sText);
+std::wstring TextOrDefault(const std::wstring& sText, const std::wstring& sDefault);
+// Empty, or "ОТСУТСТВУЕТ" in any letter case.
+bool IsAbsentText(const std::wstring& sText);
+bool TryGetText(const rt::Variant& vValue, std::wstring& sText);
+
+// Character classes of a one-character text (a longer text is compared as a
+// whole with the class's bounds) or of an ANSI code.
+bool IsDigitChar(const std::wstring& sChar);
+bool IsLatinLetter(const std::wstring& sChar);
+bool IsCyrillicLetter(const std::wstring& sChar);
+bool IsAlphaNumeric(const std::wstring& sChar);
+// True, or Empty when not a letter.
+rt::Variant IsLetter(const std::wstring& sChar);
+bool IsNumberChar(const std::wstring& sChar, bool bDigitsOnly = false);
+bool IsDigitCode(int16_t iCode);
+bool IsLatinLetterCode(int16_t iCode);
+bool IsCyrillicLetterCode(int16_t iCode);
+bool IsAlphaNumericCode(int16_t iCode);
+bool IsLetterCode(int16_t iCode);
+bool IsNumberCharCode(int16_t iCode);
+bool IsPrintableAnsiCode(int16_t iCode);
+bool StartsWithCapital(const std::wstring& sText);
+// From iStart (below 1 becomes 1, also in the caller's variable).
+int16_t FindFirstLatinLetter(const std::wstring& sText, int16_t& iStart);
+int16_t FindAlphaNumeric(const std::wstring& sText, bool bFromEnd = false, bool bFindOther = false);
+
+// Buffers for platform calls.
+void MakeNullBuffer(std::wstring& sBuffer, int32_t lLen);
+void MakeNullBuffer255(std::wstring& sBuffer);
+void TruncateAtNull(std::wstring& sText);
+std::wstring TruncateAtNullCopy(const std::wstring& sText);
+void TrimTrailingNulls(std::wstring& sText);
+
+// Quoting and small edits.
+std::wstring QuoteText(const std::wstring& sText);
+std::wstring SingleQuoteText(const std::wstring& sText);
+std::wstring QuoteIfNotEmpty(const std::wstring& sText);
+std::wstring BracketText(const std::wstring& sText);
+std::wstring AngleBracketText(const std::wstring& sText);
+std::wstring ParenthesizeIfNotEmpty(const std::wstring& sText);
+std::wstring EnsureTrailingDot(const std::wstring& sText);
+std::wstring StripOuterChars(const std::wstring& sText);
+std::wstring ReverseText(const std::wstring& sText);
+std::wstring UpperFirst(const std::wstring& sText);
+std::wstring LowerFirst(const std::wstring& sText);
+std::wstring RepeatText(int16_t iCount, const std::wstring& sText);
+
+// Comparison modes: 0 equal, 1 starts with the shorter pattern, 2 ends with
+// it, 3 contains, 4 greater, 5 greater or equal, 6 less, 7 less or equal,
+// 8 never; the answer negated unless bExpected.
+bool CompareTexts(const std::wstring& sText, const std::wstring& sPattern, bool bExpected = true,
+                  int32_t iMode = 0, bool bCaseSensitive = false);
+bool TextsEqualIgnoreCase(const std::wstring& sText1, const std::wstring& sText2);
+// Every character of sDelims (empty: the word delimiters, written back)
+// becomes sReplacement.
+std::wstring ReplaceDelimiters(const std::wstring& sText, std::wstring& sDelims,
+                               const std::wstring& sReplacement);
+bool TextsEqualIgnoringDelimiters(const std::wstring& sText1, const std::wstring& sText2,
+                                  std::wstring sDelims = {});
+bool TextContainsIgnoringDelimiters(const std::wstring& sText1, const std::wstring& sText2,
+                                    std::wstring sDelims = {});
+// The first occurrence of sWord not preceded by a character of sNotBefore
+// nor followed by one of sNotAfter (empty: sNotBefore, written back).
+int16_t FindWord(const std::wstring& sText, const std::wstring& sWord, const std::wstring& sNotBefore,
+                 std::wstring& sNotAfter);
+std::wstring TextBetween(const std::wstring& sText, const std::wstring& sStart, const std::wstring& sEnd);
+// The path before its last "\\", pieces 0 to iLevels each followed by sDelim.
+std::wstring PathHead(const std::wstring& sPath, const std::wstring& sDelim, int16_t iLevels);
+// "СМ" and "ГРАФУ" in the text, and sBox (or "2") when one is given.
+bool IsBoxReference(const std::wstring& sText, const std::wstring& sBox);
+// A fragment without its possibly broken first and last words.
+std::wstring TrimPartialWords(const std::wstring& sText, bool bAddEllipsis);
+
+// Replacements.
+std::wstring ReplaceTabs(const std::wstring& sText, const std::wstring& sReplacement);
+// Codes 0 to 31 except LF and CR.
+std::wstring ReplaceControlChars(const std::wstring& sText, const std::wstring& sReplacement);
+// "&#" + the code in four digits + ";" for codes 0 to 255, else empty.
+std::wstring CharRef(int16_t iCode);
+std::wstring RemoveControlCharRefs(const std::wstring& sText);
+std::wstring LatinToCyrillicLookAlikes(const std::wstring& sText);
+// Text read from code page 866 through the ANSI code page, as code page 1251.
+std::wstring DosToWinCyrillic(const std::wstring& sText);
+std::wstring ReplaceAll(const std::wstring& sText, const std::wstring& sReplacement,
+                        const std::vector<std::wstring>& aFinds);
+
+// Number formats of declaration fields, chosen by the field's name.
+rt::Variant FormatFieldValue(const rt::Variant& vValue, const std::wstring& sFieldName);
+int16_t GetFieldFormat(const rt::Variant& vValue, const std::wstring& sFieldName, bool& bIsWeight,
+                       bool& bFixed, bool& bApply);
+int32_t GetDecimalDigitsForField(const std::wstring& sTaggedName, const rt::Variant& vValue);
+rt::Variant FormatNumberForField(const rt::Variant& vValue, int16_t& iDigits, bool bFixed,
+                                 int16_t iMinDigits);
+bool IsWholeNumber(const rt::Variant& vValue);
 
 }  // namespace mdlStringUtils
