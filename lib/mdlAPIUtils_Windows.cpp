@@ -4,12 +4,12 @@
 #include <windows.h>
 
 #include <cmath>
-#include <cwctype>
 
 #include "forms/Form.h"
 #include "lib/mdlAPIUtils.h"
 #include "lib/mdlErrorHandle.h"
 #include "rt/Error.h"
+#include "rt/Like.h"
 #include "rt/Text.h"
 #include "ui/mdlFormLayout.h"
 #include "ui/mdlTimer.h"
@@ -34,55 +34,6 @@ std::vector<WindowEntry>& WindowList() {
 BOOL CALLBACK WindowEnumCallback(HWND hWnd, LPARAM) {
   WindowList().push_back({hWnd, GetWindowCaption(hWnd), GetWindowClassName(hWnd)});
   return TRUE;
-}
-
-// The old run time's pattern match: ? one character, * any run, # one
-// digit, [list] one character of the list ([!list] one not in it, a-z a
-// range).
-bool Like(std::wstring_view text, std::wstring_view pattern) {
-  size_t t = 0, p = 0, starP = std::wstring_view::npos, starT = 0;
-  auto one = [&](size_t& pi, wchar_t c) -> bool {  // matches c at pattern pi, moving pi past it
-    wchar_t pc = pattern[pi];
-    if (pc == L'?') return ++pi, true;
-    if (pc == L'#') return ++pi, std::iswdigit(c) != 0;
-    if (pc == L'[') {
-      size_t close = pattern.find(L']', pi + 1);
-      if (close == std::wstring_view::npos) return ++pi, c == L'[';
-      std::wstring_view list = pattern.substr(pi + 1, close - pi - 1);
-      pi = close + 1;
-      bool negate = !list.empty() && list[0] == L'!';
-      if (negate) list.remove_prefix(1);
-      bool found = false;
-      for (size_t i = 0; i < list.size() && !found; ++i) {
-        if (i + 2 < list.size() && list[i + 1] == L'-') {
-          found = c >= list[i] && c <= list[i + 2];
-          i += 2;
-        } else {
-          found = c == list[i];
-        }
-      }
-      return found != negate;
-    }
-    return ++pi, pc == c;
-  };
-  while (t < text.size()) {
-    if (p < pattern.size() && pattern[p] == L'*') {
-      starP = ++p;
-      starT = t;
-      continue;
-    }
-    size_t next = p;
-    if (p < pattern.size() && one(next, text[t])) {
-      p = next;
-      ++t;
-      continue;
-    }
-    if (starP == std::wstring_view::npos) return false;
-    p = starP;
-    t = ++starT;
-  }
-  while (p < pattern.size() && pattern[p] == L'*') ++p;
-  return p == pattern.size();
 }
 
 }  // namespace
@@ -116,8 +67,8 @@ bool MatchWindowText(const std::wstring& sSearch, const std::wstring& sWindowTex
   std::wstring search = rt::UCase(sSearch), text = rt::UCase(sWindowText);
   switch (lMode) {
     case 0: return text == search;
-    case 1: return Like(text, search + L"*");
-    case 2: return Like(text, L"*" + search);
+    case 1: return rt::Like(text, search + L"*");
+    case 2: return rt::Like(text, L"*" + search);
     case 3: return text.find(search) != std::wstring::npos;
     default: return false;
   }

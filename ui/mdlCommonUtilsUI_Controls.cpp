@@ -8,6 +8,7 @@
 
 #include "forms/Properties.h"
 #include "lib/mdlErrorHandle.h"
+#include "lib/mdlStringUtils.h"
 #include "rt/App.h"
 #include "rt/Error.h"
 #include "rt/Text.h"
@@ -176,6 +177,21 @@ std::wstring GetControlProperty(const forms::Object* ctl, const std::wstring& sP
   for (const wchar_t* name : {L"NAME", L"DATAFIELD", L"TAG"})
     if (rt::TextEquals(sPropName, name, rt::Compare::Text)) return forms::GetTextProperty(*ctl, name);
   return {};
+}
+
+std::vector<forms::Control*> FindControlsByProperty(const forms::Form& frm, const std::wstring& sPropName,
+                                                    const std::vector<std::wstring>& vPatterns,
+                                                    bool bExpected, int32_t iMode, bool bCaseSensitive) {
+  std::vector<forms::Control*> found;
+  for (forms::Control* ctl : frm.Controls()) {
+    const std::wstring value = GetControlProperty(ctl, sPropName);
+    if (value.empty()) continue;
+    for (const std::wstring& pattern : vPatterns) {
+      if (!pattern.empty() && mdlStringUtils::CompareTexts(value, pattern, bExpected, iMode, bCaseSensitive))
+        found.push_back(ctl);
+    }
+  }
+  return found;
 }
 
 int32_t GetButtonsRowWidth(const forms::Form& frm, int32_t lTop, int32_t lGap, int32_t lMargin) {

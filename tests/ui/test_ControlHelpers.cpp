@@ -399,6 +399,21 @@ TEST_F(ControlHelpers, KindsAndPropertiesByName) {
   EXPECT_EQ(forms::GetLongProperty(form.lvw, L"ColumnHeaders"), 3);
   EXPECT_EQ(forms::GetLongProperty(form.lvw, L"ListItems"), 3);
   EXPECT_EQ(forms::GetLongProperty(form.grid, L"hWnd"), static_cast<int32_t>(reinterpret_cast<intptr_t>(form.grid.hWnd())));
+  // Controls by a property's text: in the form's order, once per pattern met.
+  form.txtMulti.DataField = L"CUSTOMER_NOTE";
+  struct Find { std::vector<std::wstring> patterns; bool expected; int32_t mode; bool caseSensitive;
+                std::vector<forms::Control*> found; } finds[] = {
+      {{L"customer"}, true, 0, false, {&form.txtOne}},
+      {{L"customer"}, true, 0, true, {}},
+      {{L"CUSTOMER"}, true, 1, false, {&form.txtMulti}},
+      {{L"CUSTOMER", L"", L"_NOTE"}, true, 3, false, {&form.txtMulti, &form.txtMulti, &form.txtOne}},
+      {{L"ACTIVE"}, false, 0, false, {&form.txtMulti, &form.txtOne}},
+  };
+  for (const Find& f : finds) {
+    SCOPED_TRACE(f.mode);
+    EXPECT_EQ(FindControlsByProperty(form, L"DataField", f.patterns, f.expected, f.mode, f.caseSensitive), f.found);
+  }
+  EXPECT_EQ(FindControlsByProperty(form, L"Tag", {L"save"}, true, 0, false), (std::vector<forms::Control*>{&form.cmdA}));
   EXPECT_FALSE(forms::HasProperty(form.lbl, L"ListCount"));
   EXPECT_FALSE(forms::SetProperty(form.lst, L"ListCount", int32_t{3})) << "read-only";
 }
