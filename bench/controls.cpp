@@ -15,12 +15,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "forms/Form.h"
 #include "forms/ListView.h"
 #include "forms/TreeView.h"
 #include "lib/mdlAPIUtils.h"
+#include "rt/Text.h"
 #include "ui/mdlCommonUtilsUI.h"
 
 namespace {
@@ -77,7 +79,7 @@ void Ticks() {
   form.Load();
   PumpPending();
   std::printf("%-28s %8s %12s %12s %10s\n", "ticking all items", "items", "median ms", "us/item", "vs bare");
-  double perItem[2][3] = {};
+  double perItem[2][4] = {};
   const int sizes[] = {1000, 10000};
   for (int s = 0; s < 2; ++s) {
     Fill(form, sizes[s]);
@@ -94,17 +96,32 @@ void Ticks() {
     });
     mdlCommonUtilsUI::CheckAllListViewItems(form.lvw, false);
     double list = MedianMs([&](int round) { mdlCommonUtilsUI::CheckAllListViewItems(form.lvw, round % 2 == 0); });
+    double bareTree = MedianMs([&](int round) {
+      TVITEMA tvi{};
+      tvi.mask = TVIF_STATE;
+      tvi.stateMask = TVIS_STATEIMAGEMASK;
+      tvi.state = INDEXTOSTATEIMAGEMASK(round % 2 ? 1 : 2);
+      for (int i = 1; i <= n; ++i) {
+        tvi.hItem = form.tvw.NodeAt(i)->Handle();
+        ::SendMessageA(form.tvw.hWnd(), TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&tvi));
+        PumpPending();
+      }
+    });
     mdlCommonUtilsUI::CheckAllTreeNodes(form.tvw, false);
     double tree = MedianMs([&](int round) { mdlCommonUtilsUI::CheckAllTreeNodes(form.tvw, round % 2 == 0); });
     perItem[s][0] = bare * 1000 / n;
     perItem[s][1] = list * 1000 / n;
     perItem[s][2] = tree * 1000 / n;
+    perItem[s][3] = bareTree * 1000 / n;
     std::printf("%-28s %8d %12.1f %12.2f %10s\n", "bare state message + pump", n, bare, perItem[s][0], "1.00");
     std::printf("%-28s %8d %12.1f %12.2f %10.2f\n", "CheckAllListViewItems", n, list, perItem[s][1], list / bare);
-    std::printf("%-28s %8d %12.1f %12.2f %10.2f\n", "CheckAllTreeNodes", n, tree, perItem[s][2], tree / bare);
+    std::printf("%-28s %8d %12.1f %12.2f %10s\n", "bare tree message + pump", n, bareTree, perItem[s][3], "1.00");
+    std::printf("%-28s %8d %12.1f %12.2f %10.2f\n", "CheckAllTreeNodes", n, tree, perItem[s][2], tree / bareTree);
   }
-  std::printf("time per item, 10 000 / 1 000: bare %.2f, list view %.2f, tree %.2f (linear: within 1.5)\n",
-              perItem[1][0] / perItem[0][0], perItem[1][1] / perItem[0][1], perItem[1][2] / perItem[0][2]);
+  std::printf("time per item, 10 000 / 1 000: bare list %.2f, list view %.2f, bare tree %.2f, tree %.2f "
+              "(linear: within 1.5)\n",
+              perItem[1][0] / perItem[0][0], perItem[1][1] / perItem[0][1], perItem[1][3] / perItem[0][3],
+              perItem[1][2] / perItem[0][2]);
   form.Unload();
 }
 
@@ -121,7 +138,7 @@ void Windows() {
   ::RegisterClassA(&wc);
   std::vector<HWND> windows;
   for (int i = 0; i < kWindows; ++i) {
-    std::string caption = "Окно " + std::to_string(i);
+    std::string caption = rt::ToAnsi(L"Окно " + std::to_wstring(i));
     windows.push_back(::CreateWindowExA(0, wc.lpszClassName, caption.c_str(), WS_OVERLAPPED, 0, 0, 100, 100,
                                         nullptr, nullptr, wc.hInstance, nullptr));
   }
@@ -137,19 +154,34 @@ void Windows() {
         0);
   });
   std::vector<HWND> found;
+  double byCaption = MedianMs([&](int) { mdlAPIUtils::FindWindows(L"окно 1", L"", 1, found); });
+  const size_t captionMatches = found.size();
+  double bareClass = MedianMs([](int) {
+    ::EnumWindows(
+        [](HWND hwnd, LPARAM) {
+          char name[256];
+          ::GetClassNameA(hwnd, name, sizeof name);
+          return TRUE;
+        },
+        0);
+  });
   double find = MedianMs([&](int) { mdlAPIUtils::FindWindows(L"", L"TavBenchTopWnd", 0, found); });
   std::printf("\n%-36s %8s %12s %12s %10s\n", "finding windows", "windows", "median ms", "us/window", "vs bare");
   std::printf("%-36s %8d %12.2f %12.2f %10s\n", "EnumWindows + GetWindowTextA", total, bare, bare * 1000 / total, "1.00");
-  std::printf("%-36s %8d %12.2f %12.2f %10.2f (goal below 1.3)\n", "FindWindows by class", total, find,
-              find * 1000 / total, find / bare);
-  std::printf("matches: %zu\n", found.size());
+  std::printf("%-36s %8d %12.2f %12.2f %10.2f (goal below 1.3; %zu matches)\n", "FindWindows by caption, mode 1",
+              total, byCaption, byCaption * 1000 / total, byCaption / bare, captionMatches);
+  std::printf("%-36s %8d %12.2f %12.2f %10s\n", "EnumWindows + GetClassNameA", total, bareClass,
+              bareClass * 1000 / total, "1.00");
+  std::printf("%-36s %8d %12.2f %12.2f %10.2f (%zu matches)\n", "FindWindows by class", total, find,
+              find * 1000 / total, find / bareClass, found.size());
   for (HWND hwnd : windows) ::DestroyWindow(hwnd);
 }
 
 }  // namespace
 
-int main() {
-  Ticks();
+// An argument "windows" runs the window search alone.
+int main(int argc, char** argv) {
+  if (argc < 2 || std::string(argv[1]) != "windows") Ticks();
   Windows();
   return 0;
 }

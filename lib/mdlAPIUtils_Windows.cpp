@@ -18,11 +18,12 @@ namespace mdlAPIUtils {
 
 namespace {
 
-// One entry of the window list.
+// One entry of the window list: the window and the text the search
+// compares, its caption or its class name (the other is never read, so it
+// is not fetched).
 struct WindowEntry {
   HWND Handle;
-  std::wstring Caption;
-  std::wstring ClassName;
+  std::wstring Text;
 };
 
 // The list of top-level windows, rebuilt by every FindWindows.
@@ -31,10 +32,34 @@ std::vector<WindowEntry>& WindowList() {
   return list;
 }
 
-BOOL CALLBACK WindowEnumCallback(HWND hWnd, LPARAM) {
-  WindowList().push_back({hWnd, GetWindowCaption(hWnd), GetWindowClassName(hWnd)});
+BOOL CALLBACK WindowEnumCallback(HWND hWnd, LPARAM byClass) {
+  WindowList().push_back({hWnd, byClass ? GetWindowClassName(hWnd) : GetWindowCaption(hWnd)});
   return TRUE;
 }
+
+// The search of MatchWindowText, prepared once for many windows: the search
+// text upper-cased and made the pattern of its mode.
+class WindowTextMatch {
+ public:
+  WindowTextMatch(const std::wstring& sSearch, int32_t lMode) : mode_(lMode), search_(rt::UCase(sSearch)) {
+    if (mode_ == 1) search_ += L'*';
+    if (mode_ == 2) search_.insert(search_.begin(), L'*');
+  }
+  bool operator()(const std::wstring& sWindowText) const {
+    const std::wstring text = rt::UCase(sWindowText);
+    switch (mode_) {
+      case 0: return text == search_;
+      case 1:
+      case 2: return rt::Like(text, search_);
+      case 3: return text.find(search_) != std::wstring::npos;
+      default: return false;
+    }
+  }
+
+ private:
+  int32_t mode_;
+  std::wstring search_;
+};
 
 }  // namespace
 
@@ -64,14 +89,7 @@ std::wstring GetWindowClassName(HWND hWnd) {
 }
 
 bool MatchWindowText(const std::wstring& sSearch, const std::wstring& sWindowText, int32_t lMode) {
-  std::wstring search = rt::UCase(sSearch), text = rt::UCase(sWindowText);
-  switch (lMode) {
-    case 0: return text == search;
-    case 1: return rt::Like(text, search + L"*");
-    case 2: return rt::Like(text, L"*" + search);
-    case 3: return text.find(search) != std::wstring::npos;
-    default: return false;
-  }
+  return WindowTextMatch(sSearch, lMode)(sWindowText);
 }
 
 bool MatchWindowCaption(const std::wstring& sCaption, HWND hWnd, int32_t lMode) {
@@ -87,15 +105,14 @@ int32_t FindWindows(const std::wstring& sCaption, const std::wstring& sClassName
   auto& list = WindowList();
   list.clear();
   hWnds.clear();
-  if (!::EnumWindows(&WindowEnumCallback, 0)) {
+  const bool byClass = sCaption.empty();
+  if (!::EnumWindows(&WindowEnumCallback, byClass)) {
     rt::MsgBox(L"Ошибка " + rt::ToText(::GetLastError()) + L" в функции EnumWindows.", MB_ICONERROR);
     return 0;
   }
-  for (const WindowEntry& entry : list) {
-    bool match = sCaption.empty() ? MatchWindowText(sClassName, entry.ClassName, lMode)
-                                  : MatchWindowText(sCaption, entry.Caption, lMode);
-    if (match) hWnds.push_back(entry.Handle);
-  }
+  const WindowTextMatch match(byClass ? sClassName : sCaption, lMode);
+  for (const WindowEntry& entry : list)
+    if (match(entry.Text)) hWnds.push_back(entry.Handle);
   return static_cast<int32_t>(hWnds.size());
 }
 
