@@ -2,13 +2,16 @@
 // top-level windows.
 //  * CheckAllListViewItems and CheckAllTreeNodes on 1 000 and 10 000 items:
 //    the time per item of each size and the ratio of the two (linear when
-//    flat), beside the anchor: a bare loop that sends the same state message
-//    per item and runs the pending messages after each. The form is loaded
-//    but not shown: on a shown one every item waits for a repaint of the
-//    control under Xvfb (some 12 ms each), which measures Wine's drawing.
-//  * FindWindows by class over a few hundred top-level windows of this
-//    process: the time per window beside the anchor, a bare EnumWindows loop
-//    that reads every window's text with GetWindowTextA.
+//    flat), beside the anchors: bare loops that send the same state message
+//    per item (LVM_SETITEMSTATE, TVM_SETITEM) and run the pending messages
+//    after each. The form is loaded but not shown: on a shown one every item
+//    waits for a repaint of the control under Xvfb (some 12 ms each), which
+//    measures Wine's drawing.
+//  * FindWindows over a few hundred top-level windows of this process, by
+//    caption and by class: the time per window beside the anchors, bare
+//    EnumWindows loops that read every window's text (GetWindowTextA) or
+//    class name (GetClassNameA).
+//  An argument "windows" runs the window search alone.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -179,7 +182,6 @@ void Windows() {
 
 }  // namespace
 
-// An argument "windows" runs the window search alone.
 int main(int argc, char** argv) {
   if (argc < 2 || std::string(argv[1]) != "windows") Ticks();
   Windows();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "FormsTestSupport.h"
+#include "forms/Frame.h"
 #include "forms/Menu.h"
 #include "forms/TextBox.h"
 #include "lib/mdlAPIUtils.h"
@@ -75,6 +76,8 @@ class WatchedForm : public forms::Form {
   forms::TextBox txt{*this, "txt", {120, 600, 2000, 315}};
   forms::PictureBox pct{*this, "pct", {120, 1000, 3000, 1200}};
   forms::TextBox txtInside{*this, "txtInside", {60, 60, 2000, 315}, &pct};
+  forms::Frame fra{*this, "fra", {3300, 120, 1900, 900}};
+  forms::TextBox txtInFrame{*this, "txtInFrame", {60, 300, 1600, 315}, &fra};
   forms::MenuItem mnuPopup{*this, "mnuPopup", L"Действия"};
   forms::MenuItem mnuOpen{*this, "mnuOpen", L"Открыть", &mnuPopup};
   forms::MenuItem mnuDelete{*this, "mnuDelete", L"Удалить", &mnuPopup};
@@ -265,7 +268,7 @@ TEST(WindowsTrayMenus, IconsAndUpperCaseBoxes) {
   }
 
   SetEditUpperCase(form.hWnd(), true);
-  for (forms::TextBox* box : {&form.txt, &form.txtInside}) {
+  for (forms::TextBox* box : {&form.txt, &form.txtInside, &form.txtInFrame}) {
     EXPECT_TRUE(::GetWindowLongA(box->hWnd(), GWL_STYLE) & ES_UPPERCASE) << box->Name();
     box->SetText(L"");
     ::SendMessageA(box->hWnd(), WM_CHAR, 'a', 0);
@@ -322,11 +325,12 @@ std::vector<HWND> TrayIconWindows() {
   }
   return icons;
 }
-// Wine shows a balloon as a tool tip of its explorer beside the icon: the
-// screen around both is saved, when there is one.
+// Wine shows a balloon as a tool tip of its explorer beside the icon, a
+// moment after it was asked for: the screen around both is saved, when
+// there is one.
 void SaveBalloon(HWND icon) {
   HWND balloon = nullptr;
-  PumpUntil(2000, [&] {
+  PumpUntil(5000, [&] {
     for (HWND w = ::FindWindowExA(nullptr, nullptr, "tooltips_class32", nullptr); w && !balloon;
          w = ::FindWindowExA(nullptr, w, "tooltips_class32", nullptr))
       if (::IsWindowVisible(w)) balloon = w;
