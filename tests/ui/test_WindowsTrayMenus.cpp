@@ -325,27 +325,6 @@ std::vector<HWND> TrayIconWindows() {
   }
   return icons;
 }
-// Wine shows a balloon as a tool tip of its explorer beside the icon, a
-// moment after it was asked for: the screen around both is saved, when
-// there is one.
-void SaveBalloon(HWND icon) {
-  HWND balloon = nullptr;
-  PumpUntil(5000, [&] {
-    for (HWND w = ::FindWindowExA(nullptr, nullptr, "tooltips_class32", nullptr); w && !balloon;
-         w = ::FindWindowExA(nullptr, w, "tooltips_class32", nullptr))
-      if (::IsWindowVisible(w)) balloon = w;
-    return balloon != nullptr;
-  });
-  if (!balloon) return;
-  PumpFor(300);
-  RECT a{}, b{}, both{};
-  ::GetWindowRect(::GetAncestor(icon, GA_ROOT), &a);
-  ::GetWindowRect(balloon, &b);
-  ::UnionRect(&both, &a, &b);
-  ::InflateRect(&both, 8, 8);
-  formstest::SaveScreenRect(both, "tray_balloon");
-}
-
 }  // namespace
 
 TEST(WindowsTrayMenus, NotificationIconReachesItsForm) {
@@ -361,7 +340,6 @@ TEST(WindowsTrayMenus, NotificationIconReachesItsForm) {
   EXPECT_TRUE(TrayIconSetTip(form, 7, L"Новая подсказка " + std::wstring(200, L'д')));
   EXPECT_TRUE(TrayIconSetIcon(form, 7, ::LoadIconA(nullptr, IDI_WARNING)));
   EXPECT_TRUE(TrayIconBalloon(form, 7, L"Заголовок", L"Текст сообщения", GetNotifyIconInfoFlag(48)));
-  SaveBalloon(mine);
   EXPECT_FALSE(TrayIconSetTip(form, 8, L"нет такого значка"));
 
   ::PostMessageA(mine, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
