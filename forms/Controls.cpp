@@ -106,6 +106,17 @@ void Control::Refresh() {
   ::UpdateWindow(hWnd());
 }
 
+OleColor Control::BackColor() const {
+  return container_ ? container_->BackColor() : form_.BackColor();
+}
+
+HBRUSH Control::OnCtlColor(HDC dc) {
+  const OleColor ground = BackColor();
+  ::SetTextColor(dc, ResolveColor(TextColorFor(ground)));
+  ::SetBkColor(dc, ResolveColor(ground));
+  return BrushOf(ground);
+}
+
 bool Control::Reflect(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   switch (msg) {
     case WM_COMMAND:
@@ -123,6 +134,8 @@ bool Control::Reflect(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     }
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
       if (auto* control = dynamic_cast<Control*>(Window::FromHandle(reinterpret_cast<HWND>(lParam)))) {
         if (HBRUSH brush = control->OnCtlColor(reinterpret_cast<HDC>(wParam))) {
           result = reinterpret_cast<LRESULT>(brush);
@@ -244,16 +257,10 @@ void Label::SetForeColor(OleColor color) {
 }
 
 HBRUSH Label::OnCtlColor(HDC dc) {
-  const bool ownColor = foreColor_ != SystemColor(COLOR_BTNTEXT);
-  if (!transparent_ && !ownColor) return nullptr;
-  if (ownColor) ::SetTextColor(dc, ResolveColor(foreColor_));
-  auto* picture = dynamic_cast<PictureBox*>(Container());
-  if (transparent_) {
-    ::SetBkMode(dc, TRANSPARENT);
-  } else {
-    ::SetBkColor(dc, picture ? ResolveColor(picture->BackColor()) : ::GetSysColor(COLOR_BTNFACE));
-  }
-  return picture ? picture->BackBrush() : ::GetSysColorBrush(COLOR_BTNFACE);
+  HBRUSH brush = Control::OnCtlColor(dc);
+  if (foreColor_ != SystemColor(COLOR_BTNTEXT)) ::SetTextColor(dc, ResolveColor(foreColor_));
+  if (transparent_) ::SetBkMode(dc, TRANSPARENT);
+  return brush;
 }
 
 // ---- PictureBox -----------------------------------------------------------
@@ -278,14 +285,7 @@ void PictureBox::SetBackColor(OleColor color) {
   else if (hWnd()) ::InvalidateRect(hWnd(), nullptr, TRUE);
 }
 
-HBRUSH PictureBox::BackBrush() const {
-  COLORREF color = ResolveColor(backColor_);
-  if (!backBrush_ || brushColor_ != color) {
-    backBrush_.reset(::CreateSolidBrush(color));
-    brushColor_ = color;
-  }
-  return static_cast<HBRUSH>(backBrush_.get());
-}
+HBRUSH PictureBox::BackBrush() const { return BrushOf(backColor_); }
 
 void PictureBox::SetAutoRedraw(bool value) {
   autoRedraw_ = value;

@@ -66,6 +66,12 @@ class Control : public Window, public Object {
   // Repaints at once.
   void Refresh();
 
+  // The colour the control's contents are drawn on: by default the ground
+  // of its container (a picture box's back colour, the form's button face).
+  // A control that paints a ground of its own (a picture box; a text or list
+  // box: the window colour) answers that.
+  virtual OleColor BackColor() const;
+
   // Makes the window (the form does so for its controls at load; a control
   // added to a loaded form is made at once by its array).
   bool CreateHandle();
@@ -78,8 +84,11 @@ class Control : public Window, public Object {
   virtual void OnCommand(UINT code) {}
   // A WM_NOTIFY of the control's window; true when handled, with its result.
   virtual bool OnNotify(NMHDR& hdr, LRESULT& result) { return false; }
-  // A brush for WM_CTLCOLOR*; nullptr leaves the default colours.
-  virtual HBRUSH OnCtlColor(HDC dc) { return nullptr; }
+  // WM_CTLCOLOR* of the control's window: text in the system colour that
+  // goes with BackColor, on BackColor (TextColorFor), and its brush. Every
+  // control of ours answers so; override only to add to it (a transparent
+  // label).
+  virtual HBRUSH OnCtlColor(HDC dc);
   virtual void OnCaptionChanged() {}
   virtual void OnResized() {}
   // The form's client area changed size (for controls aligned to its edges).
@@ -189,7 +198,7 @@ class PictureBox : public Control {
   ~PictureBox() override;
   const char* TypeName() const override { return "PictureBox"; }
 
-  OleColor BackColor() const { return backColor_; }
+  OleColor BackColor() const override { return backColor_; }
   void SetBackColor(OleColor color);
   HBRUSH BackBrush() const;
   // 0 none, 1 fixed single.
@@ -225,8 +234,6 @@ class PictureBox : public Control {
   bool alignTop_ = false;
   void EnsureImage();
   OleColor backColor_ = SystemColor(COLOR_BTNFACE);
-  mutable rt::unique_hgdiobj backBrush_;
-  mutable COLORREF brushColor_ = CLR_INVALID;
   int borderStyle_ = 1;
   bool autoRedraw_ = false;
   HBITMAP picture_ = nullptr;

@@ -109,12 +109,15 @@ bool Form::PressAccessKey(char key) {
 
 Form::Form(std::string name, Bounds design) : name_(std::move(name)), design_(design) {
   caption_.assign(name_.begin(), name_.end());  // as the old package did: the name
+  // The list of loaded forms is made before any form, so that it outlives
+  // every form, static ones too (a form leaves it as it goes).
+  LoadedList();
 }
 
 Form::~Form() {
   // A form that is still loaded goes without asking: its object is ending.
   if (loaded_) {
-    if (modalOwner_) ::EnableWindow(std::exchange(modalOwner_, nullptr), TRUE);
+    EnableThreadWindows();
     for (Timer* t : timers_) ::KillTimer(hWnd(), t->id_);
     for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) (*it)->DestroyHandle();
     auto& list = LoadedList();
@@ -147,6 +150,7 @@ void Form::SetDefaultButton(Button* button) {
 
 bool Form::Load() {
   if (loaded_) return true;
+  rt::SetMessageFilter(&PreTranslateMessage);
   HWND owner = showInTaskbar_ ? nullptr : ParkingWindow();
   RECT px{PixelsX(design_.Left), PixelsY(design_.Top), PixelsX(design_.Left + design_.Width),
           PixelsY(design_.Top + design_.Height)};
@@ -162,6 +166,7 @@ bool Form::Load() {
   for (Control* control : controls_) control->OnFormResized();
   if (defaultButton_) SetDefaultButton(defaultButton_);
   for (Timer* t : timers_) t->Apply();
+  if (!closeEnabled_) ApplyCloseEnabled();
   Form_Load();
   return loaded_;
 }
@@ -192,8 +197,62 @@ void Form::PlaceAtStartUp(HWND owner) {
   ::SetWindowPos(hWnd(), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void Form::ArrangeTabOrder() {
+  // The dialog manager walks the children of each window in z-order: each
+  // container's controls are put into it top to bottom, then left to right.
+  std::vector<Control*> sorted;
+  for (Control* control : controls_)
+    if (control->hWnd()) sorted.push_back(control);
+  std::stable_sort(sorted.begin(), sorted.end(), [](const Control* a, const Control* b) {
+    return a->Top() != b->Top() ? a->Top() < b->Top() : a->Left() < b->Left();
+  });
+  for (Control* control : sorted) {
+    ::SetWindowPos(control->hWnd(), HWND_BOTTOM, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+  }
+}
+
+void Form::DisableThreadWindows() {
+  // Every enabled top-level window of the thread but this form and what it
+  // owns (its tool tips), as the platform's task-modal box does.
+  struct Walk {
+    HWND self;
+    std::vector<HWND>* disabled;
+  } walk{hWnd(), &disabledByModal_};
+  ::EnumThreadWindows(
+      ::GetCurrentThreadId(),
+      [](HWND hwnd, LPARAM lp) -> BOOL {
+        auto* w = reinterpret_cast<Walk*>(lp);
+        if (hwnd != w->self && ::GetWindow(hwnd, GW_OWNER) != w->self && ::IsWindowEnabled(hwnd))
+          w->disabled->push_back(hwnd);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&walk));
+  for (HWND hwnd : disabledByModal_) ::EnableWindow(hwnd, FALSE);
+}
+
+void Form::EnableThreadWindows() {
+  for (auto it = disabledByModal_.rbegin(); it != disabledByModal_.rend(); ++it)
+    if (::IsWindow(*it)) ::EnableWindow(*it, TRUE);
+  disabledByModal_.clear();
+}
+
+void Form::SetCloseEnabled(bool value) {
+  closeEnabled_ = value;
+  if (!hWnd()) return;
+  ApplyCloseEnabled();
+  // The close box of the caption follows the menu item.
+  ::RedrawWindow(hWnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+}
+
+void Form::ApplyCloseEnabled() {
+  if (HMENU menu = ::GetSystemMenu(hWnd(), FALSE))
+    ::EnableMenuItem(menu, SC_CLOSE, MF_BYCOMMAND | (closeEnabled_ ? MF_ENABLED : MF_GRAYED));
+}
+
 void Form::Show(ShowMode mode, HWND owner) {
   if (!Load()) return;
+  ArrangeTabOrder();
   if (mode == ShowMode::Modeless) {
     if (owner) ::SetWindowLongPtrA(hWnd(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
     PlaceAtStartUp(owner);
@@ -204,13 +263,23 @@ void Form::Show(ShowMode mode, HWND owner) {
     HWND active = ::GetActiveWindow();
     if (active && active != hWnd() && ::IsWindowVisible(active)) owner = active;
   }
-  if (owner) ::SetWindowLongPtrA(hWnd(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+  if (owner) {
+    ::SetWindowLongPtrA(hWnd(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+  } else {
+    // Nothing of the program is on the screen to answer for it: the form
+    // stands alone, with a task bar button, in front of other windows.
+    ::SetWindowLongPtrA(hWnd(), GWLP_HWNDPARENT, 0);
+    ::SetWindowLongPtrA(hWnd(), GWL_EXSTYLE, ::GetWindowLongPtrA(hWnd(), GWL_EXSTYLE) | WS_EX_APPWINDOW);
+  }
   PlaceAtStartUp(owner);
+  DisableThreadWindows();
+  // An owner of another thread is disabled too, as a modal box's owner is.
   if (owner && ::IsWindowEnabled(owner)) {
-    modalOwner_ = owner;
     ::EnableWindow(owner, FALSE);
+    disabledByModal_.push_back(owner);
   }
   ::ShowWindow(hWnd(), ShowCommand());
+  if (!owner) ::SetWindowPos(hWnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   ::SetForegroundWindow(hWnd());
   RunModalLoop();
   if (owner && ::IsWindow(owner)) ::SetActiveWindow(owner);
@@ -225,9 +294,7 @@ void Form::RunModalLoop() {
       break;
     }
     if (got == -1) break;
-    if (PreTranslateMessage(msg)) continue;
-    ::TranslateMessage(&msg);
-    ::DispatchMessageA(&msg);
+    rt::DispatchThreadMessage(msg);
   }
 }
 
@@ -246,8 +313,9 @@ bool Form::Unload(UnloadMode mode) {
   if (!loaded_) return true;  // unloaded meanwhile by a handler
   loaded_ = false;
   for (Timer* t : timers_) ::KillTimer(hWnd(), t->id_);
-  // The owner is enabled before the window goes, so that activation returns to it.
-  if (modalOwner_) ::EnableWindow(std::exchange(modalOwner_, nullptr), TRUE);
+  // The windows are enabled before the form goes, so that activation returns
+  // to its owner.
+  EnableThreadWindows();
   auto& list = LoadedList();
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
   if (ActiveForm() == this) ActiveForm() = nullptr;
@@ -369,6 +437,13 @@ LRESULT Form::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
       for (Control* control : controls_) control->OnFormResized();
       break;
+    case WM_INITMENU:
+    case WM_INITMENUPOPUP:
+      // The default handling sets the close item from the class; a greyed
+      // one stays grey.
+      result = DefaultProc(msg, wParam, lParam);
+      if (!closeEnabled_) ApplyCloseEnabled();
+      return result;
     case WM_SETCURSOR:
       if (HCURSOR cursor = rt::ScreenCursor()) {
         ::SetCursor(cursor);

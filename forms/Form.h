@@ -35,10 +35,17 @@
 //   when needed. Unload() asks Form_QueryUnload (the close guard: set Cancel),
 //   then Form_Unload, then destroys the windows. The close box, Alt+F4 and the
 //   system menu arrive as Unload(UnloadMode::FormControlMenu).
-// * Modal showing disables the owner (the given window, else the thread's
-//   active window), runs a message loop of our own with IsDialogMessage (Tab,
-//   Enter for the default button, Esc for the cancel button, Alt+letter for
-//   "&" access keys) and returns once the form is unloaded.
+// * Modal showing disables every enabled top-level window of the thread (as
+//   the platform's task-modal box does), runs the library's message loop
+//   (rt::DispatchThreadMessage through PreTranslateMessage: Tab, Enter for
+//   the default button, Esc for the cancel button, Alt+letter for "&" access
+//   keys) and returns once the form is unloaded, the windows enabled again.
+//   Its owner is the given window, else the thread's active window; a modal
+//   form without either has a task bar button of its own and comes to the
+//   front.
+// * Tab and the arrow keys follow the controls in visual order (top to
+//   bottom, then left to right within each container), set when the form is
+//   shown.
 // * Geometry: Left/Top/Width/Height are the outer window, ScaleWidth and
 //   ScaleHeight the client area, all in twips (forms::TwipsPerPixelX/Y).
 //   Before load they are the design values.
@@ -80,6 +87,10 @@ class Form : public Window {
   void SetStartUpPosition(StartUpPosition value) { startUpPosition_ = value; }
   // Esc with no cancel button asks to close the form (as its close box does).
   void SetEscapeCloses(bool value) { escapeCloses_ = value; }
+  // The close item of the system menu, and with it the close box, enabled or
+  // greyed (for a form that refuses to close until it is answered).
+  void SetCloseEnabled(bool value);
+  bool CloseEnabled() const { return closeEnabled_; }
 
   bool Load();
   bool IsLoaded() const { return loaded_; }
@@ -104,6 +115,8 @@ class Form : public Window {
   int ScaleHeight() const;
 
   HFONT Font() const { return DefaultFont(); }
+  // The form's ground, which its controls are drawn on: the button face.
+  OleColor BackColor() const { return SystemColor(COLOR_BTNFACE); }
   // The size of a text in the form's font, in twips (the longest line; the
   // height of all lines).
   int TextWidth(const std::wstring& text) const;
@@ -156,6 +169,10 @@ class Form : public Window {
   UINT_PTR NextTimerId() { return nextTimerId_++; }
   void PlaceAtStartUp(HWND owner);
   int ShowCommand() const;  // ShowWindow command of windowState_
+  void ArrangeTabOrder();
+  void DisableThreadWindows();
+  void EnableThreadWindows();
+  void ApplyCloseEnabled();
   void RunModalLoop();
   void OnActivated();
 
@@ -169,9 +186,10 @@ class Form : public Window {
   bool keyPreview_ = false;
   int windowState_ = 0;  // the state to show a hidden form in
   int32_t helpContextId_ = 0;
+  bool closeEnabled_ = true;
   bool loaded_ = false;
   bool placed_ = false;
-  HWND modalOwner_ = nullptr;  // disabled by our modal showing
+  std::vector<HWND> disabledByModal_;  // the thread's windows our modal showing disabled
   std::vector<Control*> controls_;
   std::vector<Timer*> timers_;
   Button* defaultButton_ = nullptr;

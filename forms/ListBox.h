@@ -20,6 +20,8 @@ class ListControl : public Control {
  public:
   using Control::Control;
   std::function<void()> Click;
+  // A list paints its own ground in the window colour.
+  OleColor BackColor() const override { return SystemColor(COLOR_WINDOW); }
 
   // Adds an item at index (-1: at the end, or in order for a sorted list).
   void AddItem(const std::wstring& text, int index = -1);

@@ -16,6 +16,8 @@ class TextBox : public Control {
   using Control::Control;
   const char* TypeName() const override { return "TextBox"; }
   std::function<void()> Change;
+  // A text box paints its own ground in the window colour.
+  OleColor BackColor() const override { return SystemColor(COLOR_WINDOW); }
 
   // The text as it stands in the window (Caption before it is made).
   std::wstring Text() const;

@@ -1,6 +1,7 @@
 #include "forms/Window.h"
 
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 
@@ -57,7 +58,7 @@ SIZE MeasureText(HFONT font, const std::wstring& text, UINT flags, int width) {
   HGDIOBJ old = ::SelectObject(dc.get(), font);
   RECT r{0, 0, width, 0};
   std::string ansi = rt::ToAnsi(text);
-  if (ansi.empty()) ansi = " ";  // an empty text is one line high and nothing wide
+  if (ansi.empty()) ansi.push_back(' ');  // an empty text is one line high and nothing wide
   ::DrawTextA(dc.get(), ansi.c_str(), static_cast<int>(ansi.size()), &r, flags | DT_CALCRECT);
   ::SelectObject(dc.get(), old);
   if (text.empty()) r.right = r.left;
@@ -67,6 +68,30 @@ SIZE MeasureText(HFONT font, const std::wstring& text, UINT flags, int width) {
 COLORREF ResolveColor(OleColor color) {
   if (color & 0x80000000u) return ::GetSysColor(static_cast<int>(color & 0xFF));
   return static_cast<COLORREF>(color & 0xFFFFFF);
+}
+
+OleColor TextColorFor(OleColor ground) {
+  if (ground & 0x80000000u) {
+    switch (ground & 0xFF) {
+      case COLOR_WINDOW: return SystemColor(COLOR_WINDOWTEXT);
+      case COLOR_INFOBK: return SystemColor(COLOR_INFOTEXT);
+      case COLOR_HIGHLIGHT: return SystemColor(COLOR_HIGHLIGHTTEXT);
+      case COLOR_MENU: return SystemColor(COLOR_MENUTEXT);
+      case COLOR_BTNFACE: return SystemColor(COLOR_BTNTEXT);
+      default: break;  // a system colour without a pair: by its lightness below
+    }
+  }
+  const COLORREF rgb = ResolveColor(ground);
+  const int lightness = 299 * GetRValue(rgb) + 587 * GetGValue(rgb) + 114 * GetBValue(rgb);
+  return lightness >= 128 * 1000 ? RGB(0, 0, 0) : RGB(255, 255, 255);
+}
+
+HBRUSH BrushOf(OleColor color) {
+  if (color & 0x80000000u) return ::GetSysColorBrush(static_cast<int>(color & 0xFF));
+  static std::map<OleColor, HBRUSH> brushes;
+  HBRUSH& brush = brushes[color & 0xFFFFFF];
+  if (!brush) brush = ::CreateSolidBrush(static_cast<COLORREF>(color & 0xFFFFFF));
+  return brush;
 }
 
 Window::~Window() { DestroyHandle(); }

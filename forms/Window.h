@@ -31,6 +31,15 @@ SIZE MeasureText(HFONT font, const std::wstring& text, UINT flags, int width = 0
 using OleColor = uint32_t;
 inline constexpr OleColor SystemColor(int index) { return 0x80000000u | static_cast<uint32_t>(index); }
 COLORREF ResolveColor(OleColor color);
+// The colour text is drawn in on a ground of that colour: the system colour
+// paired with a system ground (window text on window, button text on button
+// face, ...), else black or white, whichever stands out from an RGB ground.
+// So a dark high-contrast scheme gets light text wherever its grounds are
+// dark.
+OleColor TextColorFor(OleColor ground);
+// A solid brush of the colour: the system's own for a system colour, else
+// one kept for the life of the process (never to be deleted by the caller).
+HBRUSH BrushOf(OleColor color);
 
 class Window {
  public:

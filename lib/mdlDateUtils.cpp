@@ -78,8 +78,10 @@ rt::Variant NormalizeCentury(rt::DateValue dtValue, const std::wstring& sResultT
                              bool bFourDigitYear) {
   if (sResultType != L"Date" && sResultType != L"String") return {};
   // Built from the date's parts rather than read back from its text, so that
-  // a month-first date order does not swap day and month.
-  const rt::DateParts parts = rt::SplitDate(dtValue);
+  // a month-first date order does not swap day and month. A value outside
+  // the calendar has no text to normalise: it gives Empty, never another date.
+  rt::DateParts parts;
+  if (!rt::SplitDate(dtValue, parts)) return {};
   rt::DateValue date = dtValue;
   rt::MakeDate(CenturyWindowYear(parts.Year), parts.Month, parts.Day, date);
   if (sResultType == L"Date") return date;
@@ -132,9 +134,14 @@ std::wstring DateToWordsGenitive(rt::DateValue dtValue) {
 
 rt::Variant DateToWords(rt::DateValue dtValue, bool bEnglish, bool bWithYear) {
   if (bEnglish) {
+    rt::DateParts parts;
+    if (!rt::SplitDate(dtValue, parts)) return std::wstring();
     return rt::Format(dtValue, L"mmmm d") + (bWithYear ? rt::Format(dtValue, L", yyyy") : L"");
   }
-  const rt::DateParts parts = rt::SplitDate(dtValue);
+  // A value outside the calendar has no day or month: the empty text, as
+  // every formatting here answers a failure, never a made-up date.
+  rt::DateParts parts;
+  if (!rt::SplitDate(dtValue, parts)) return std::wstring();
   // The genitive from the nominative: Март gives Марта, Январь Января, Май Мая.
   std::wstring month = MonthName(static_cast<int16_t>(parts.Month));
   if (month.empty() || month.back() == L'т') {

@@ -42,15 +42,16 @@ bool IsNumericType(int32_t lVarType);   // integer and float types
 // cut to it), "Неверная дата" (bAllowAnyYear as for IsValidDate), "Слишком
 // большое число" (integer above the type's maximum, still returned). Integers
 // come as doubles (the leading number, truncated), floats through
-// VariantToDouble, booleans through ToBoolean. An empty text or the empty
-// date mask gives Null for a date. No text makes it fail at run time, so
-// bReturnErrorText (a failure's text in sErrMsg rather than a message box)
-// never comes into play.
+// VariantToDouble, booleans through ToBoolean; a number too large for any
+// value (1e400) gives Null with "Слишком большое число" for every numeric
+// type. An empty text or the empty date mask gives Null for a date.
 rt::Variant ConvertStringToTypeVB(const std::wstring& sText, int32_t lVarType, int16_t iMaxLen,
                                   bool bAllowAnyYear, bool& bOK, std::wstring& sErrMsg,
                                   bool bReturnErrorText = false);
 // The same for any value: Null and Empty give the type's default and leave
-// bOK and sErrMsg as they were.
+// bOK and sErrMsg as they were. A value that has no text (an object, an
+// array) is a failed conversion: Null, bOK false, and the general error text
+// in sErrMsg with bReturnErrorText, else shown in the error box.
 rt::Variant ConvertValueToType(const rt::Variant& vValue, int32_t lVarType, int16_t iMaxLen,
                                bool bAllowAnyYear, bool& bOK, std::wstring& sErrMsg,
                                bool bReturnErrorText = false);

@@ -7,10 +7,12 @@
 #include <cmath>
 
 #include "lib/mdlDateUtils.h"
+#include "lib/mdlErrorHandle.h"
 #include "lib/mdlINIUtils.h"
 #include "lib/mdlStringUtils.h"
 #include "lib/mdlTypesUtils.h"
 #include "rt/App.h"
+#include "rt/Error.h"
 #include "rt/Locale.h"
 #include "rt/Text.h"
 
@@ -37,14 +39,49 @@ namespace {
 // The empty date mask of the date entry fields.
 constexpr wchar_t kEmptyDateMask[] = L"  .  .    ";
 
+// Every `from` replaced by the decimal separator read by the caller; the
+// conversions read it once and hand it down.
+std::wstring ToSeparator(const std::wstring& sText, wchar_t from, const std::wstring& separator) {
+  if (separator == std::wstring(1, from)) return sText;
+  return rt::ReplaceAll(sText, std::wstring(1, from), separator);
+}
+
+// Dots, then commas, to the separator.
+std::wstring NormalizeTo(const std::wstring& sText, const std::wstring& separator) {
+  return ToSeparator(ToSeparator(sText, L'.', separator), L',', separator);
+}
+
+double ExtractNumberWith(const std::wstring& sText, bool bFromEnd, const std::wstring& separator);
+
+}  // namespace
+
+namespace {
+
+// A conversion that failed at run time (the error state holds why), as
+// ConvertStringToTypeVB reports it: the general error text in sErrMsg, or
+// shown in the error box naming the call; Null and bOK false.
+rt::Variant ConversionFailed(const std::wstring& sText, bool& bOK, std::wstring& sErrMsg,
+                             bool bReturnErrorText) {
+  if (bReturnErrorText)
+    sErrMsg = mdlErrorHandle::GetErrorMessage(L"");
+  else
+    mdlErrorHandle::ShowErrorMessage(L"ConvertStringToTypeVB(" + sText + L")");
+  rt::ClearError();
+  bOK = false;
+  return rt::Variant::Null();
+}
+
+rt::Variant TooLarge(bool& bOK, std::wstring& sErrMsg) {
+  bOK = false;
+  sErrMsg = L"Слишком большое число";
+  return rt::Variant::Null();
+}
+
 }  // namespace
 
 rt::Variant ConvertStringToTypeVB(const std::wstring& sText, int32_t lVarType, int16_t iMaxLen,
                                   bool bAllowAnyYear, bool& bOK, std::wstring& sErrMsg,
                                   bool bReturnErrorText) {
-  // Every step below answers for any text (the readers give 0 or Null
-  // rather than fail), so there is no run-time failure to report and
-  // bReturnErrorText, which chooses how one would be reported, has no use.
   bOK = true;
   sErrMsg.clear();
   if (IsTextType(lVarType)) {
@@ -64,15 +101,24 @@ rt::Variant ConvertStringToTypeVB(const std::wstring& sText, int32_t lVarType, i
     return rt::Variant::Null();
   }
   if (IsBooleanType(lVarType)) return ToBoolean(sText);
+  // A number too large for any value (1e400, hundreds of digits) is too
+  // large for every numeric type, not a 0 or the digits before an exponent.
   if (IsIntegerType(lVarType)) {
-    const double value = std::trunc(rt::LeadingNumber(sText));
+    bool overflow = false;
+    const double value = std::trunc(rt::LeadingNumber(sText, &overflow));
+    if (overflow) return TooLarge(bOK, sErrMsg);
     if (value > GetIntegerTypeMax(lVarType)) {
       bOK = false;
       sErrMsg = L"Слишком большое число";
     }
     return value;
   }
-  if (IsFloatType(lVarType)) return VariantToDouble(sText);
+  if (IsFloatType(lVarType)) {
+    bool overflow = false;
+    rt::LeadingNumber(CommasToDots(rt::Trim(sText)), &overflow);
+    if (overflow) return TooLarge(bOK, sErrMsg);
+    return VariantToDouble(sText);
+  }
   return sText;
 }
 
@@ -80,8 +126,14 @@ rt::Variant ConvertValueToType(const rt::Variant& vValue, int32_t lVarType, int1
                                bool bAllowAnyYear, bool& bOK, std::wstring& sErrMsg,
                                bool bReturnErrorText) {
   if (vValue.IsNull() || vValue.IsEmpty()) return GetTypeDefault(lVarType);
-  return ConvertStringToTypeVB(rt::CStr(vValue), lVarType, iMaxLen, bAllowAnyYear, bOK, sErrMsg,
-                               bReturnErrorText);
+  rt::Variant text;
+  if (!rt::ChangeType(vValue, rt::vbString, text)) {
+    // An object or an array has no text: the conversion fails as a whole.
+    rt::RaiseError(rt::err::TypeMismatch);
+    return ConversionFailed(L"", bOK, sErrMsg, bReturnErrorText);
+  }
+  return ConvertStringToTypeVB(text.As<std::wstring>(), lVarType, iMaxLen, bAllowAnyYear, bOK,
+                               sErrMsg, bReturnErrorText);
 }
 
 int16_t ToBooleanNumber(const rt::Variant& vValue) { return ToBoolean(vValue) ? 1 : 0; }
@@ -91,10 +143,11 @@ std::wstring BooleanToYesNo(bool bValue) { return bValue ? L"Да" : L"Нет"; 
 
 double VariantToDouble(const rt::Variant& vValue) {
   if (vValue.IsNull() || vValue.IsEmpty()) return 0;
-  const std::wstring s = NormalizeDecimalSeparator(rt::CStr(vValue));
+  const std::wstring separator = GetDecimalSeparator();
+  const std::wstring s = NormalizeTo(rt::CStr(vValue), separator);
   double value = 0;
   if (rt::ParseNumber(s, value)) return value;
-  return ExtractNumber(s);
+  return ExtractNumberWith(s, false, separator);
 }
 
 double VariantToDoubleSimple(const rt::Variant& vValue) {
@@ -106,8 +159,15 @@ double VariantToDoubleSimple(const rt::Variant& vValue) {
 
 double ExtractNumber(const std::wstring& sText, bool bFromEnd) {
   if (sText.empty()) return 0;
+  return ExtractNumberWith(sText, bFromEnd, GetDecimalSeparator());
+}
+
+namespace {
+
+double ExtractNumberWith(const std::wstring& sText, bool bFromEnd, const std::wstring& separator) {
+  if (sText.empty()) return 0;
   double value = 0;
-  if (rt::ParseNumber(NormalizeDecimalSeparator(rt::Trim(sText)), value)) return value;
+  if (rt::ParseNumber(NormalizeTo(rt::Trim(sText), separator), value)) return value;
 
   const auto isDigit = [](wchar_t ch) { return ch >= L'0' && ch <= L'9'; };
   const size_t n = sText.size();
@@ -141,10 +201,9 @@ double ExtractNumber(const std::wstring& sText, bool bFromEnd) {
     }
   }
   if (number.empty()) return 0;
-  number = NormalizeDecimalSeparator(number);
+  number = NormalizeTo(number, separator);
   if (bFromEnd) {
     std::reverse(number.begin(), number.end());
-    const std::wstring separator = GetDecimalSeparator();
     while (!number.empty() && number[0] == L'0' &&
            !(number.size() > 1 && number.substr(1, 1) == separator))
       number.erase(0, 1);
@@ -152,29 +211,20 @@ double ExtractNumber(const std::wstring& sText, bool bFromEnd) {
   return rt::ParseNumber(number, value) ? value : 0;
 }
 
+}  // namespace
+
 // ---- Decimal separators ----
 
 std::wstring GetDecimalSeparator() { return rt::DecimalSeparator(); }
 
-namespace {
-
-std::wstring ToDecimalSeparator(const std::wstring& sText, wchar_t from) {
-  if (sText.empty()) return sText;
-  const std::wstring separator = GetDecimalSeparator();
-  if (separator == std::wstring(1, from)) return sText;
-  return rt::ReplaceAll(sText, std::wstring(1, from), separator);
-}
-
-}  // namespace
-
 std::wstring DotsToDecimalSeparator(const std::wstring& sText) {
-  return ToDecimalSeparator(sText, L'.');
+  return sText.empty() ? sText : ToSeparator(sText, L'.', GetDecimalSeparator());
 }
 std::wstring CommasToDecimalSeparator(const std::wstring& sText) {
-  return ToDecimalSeparator(sText, L',');
+  return sText.empty() ? sText : ToSeparator(sText, L',', GetDecimalSeparator());
 }
 std::wstring NormalizeDecimalSeparator(const std::wstring& sText) {
-  return CommasToDecimalSeparator(DotsToDecimalSeparator(sText));
+  return sText.empty() ? sText : NormalizeTo(sText, GetDecimalSeparator());
 }
 std::wstring CommasToDots(const std::wstring& sText) { return rt::ReplaceAll(sText, L",", L"."); }
 
@@ -258,17 +308,18 @@ bool IsLongTextField(int32_t lVarType, int32_t lSize) {
 }
 
 int16_t GetFieldDisplayWidth(int32_t lVarType, int16_t iSize, bool bLimitText) {
-  if (IsTextType(lVarType)) {
-    const int16_t size = std::max<int16_t>(iSize, 0);
-    return (size > 0 && size < 32651) || !bLimitText ? size : 32650;
-  }
+  // Widths are never negative, and a field that needs more than the 16-bit
+  // result holds gets the largest width rather than a wrapped one.
+  const int16_t size = std::max<int16_t>(iSize, 0);
+  if (IsTextType(lVarType)) return (size > 0 && size < 32651) || !bLimitText ? size : 32650;
   if (IsNumericType(lVarType)) {
-    const double digits = std::round(8.0 * iSize * std::log(2.0) / std::log(10.0));
-    return static_cast<int16_t>(digits + (IsFloatType(lVarType) ? 1 : 0));
+    const double digits = std::round(8.0 * size * std::log(2.0) / std::log(10.0)) +
+                          (IsFloatType(lVarType) ? 1 : 0);
+    return static_cast<int16_t>(std::min<double>(digits, INT16_MAX));
   }
   if (IsDateType(lVarType)) return 10;
   if (IsBooleanType(lVarType)) return 6;
-  return iSize;
+  return size;
 }
 
 rt::Variant GetTypeDefault(int32_t lVarType) {

@@ -90,6 +90,35 @@ double WholeOfGeneralText(double d) {
   return std::trunc(rt::LeadingNumber(rt::GeneralNumberText(d)));
 }
 
+// The fraction in whole fractional units (kopecks), taken from the same
+// 15-digit decimal view of the amount as its whole part, so that the two
+// never count one amount twice (0.9999999999999999 is one rouble, not one
+// rouble and 100 kopecks). Halves go away from zero on that decimal value:
+// the scaled amount plus a half is read back through its 15-digit text, which
+// removes the binary noise of 2.675 * 100 = 267.49999999999997. The whole
+// part is rounded with the fraction, so a fraction that rounds up to a whole
+// unit stays one (1.999 gives 100 kopecks).
+double FractionUnits(double dAmount, int16_t iFractionMultiplier) {
+  if (!std::isfinite(dAmount) || dAmount <= 0) return 0;
+  // The decimal view moves the amount by less than 1e-13 of itself: away
+  // from a half of a fractional unit and from the next whole unit the
+  // binary amount rounds the same, without making its text.
+  if (iFractionMultiplier > 0) {
+    const double half = dAmount * iFractionMultiplier + 0.5, whole = std::trunc(dAmount);
+    const double margin = 1e-11 * half;
+    if (half < 1e14 && half - std::floor(half) > margin && std::ceil(half) - half > margin &&
+        whole + 1 - dAmount > 1e-11 * (whole + 1))
+      return std::floor(half) - whole * iFractionMultiplier;
+  }
+  const double amount = rt::LeadingNumber(rt::GeneralNumberText(dAmount));
+  const double whole = std::trunc(amount);
+  const double scaled = amount * iFractionMultiplier;
+  if (!std::isfinite(scaled) || std::fabs(scaled) >= 1e15) return 0;
+  const double sign = scaled < 0 ? -1 : 1;
+  const double units = sign * std::floor(rt::LeadingNumber(rt::GeneralNumberText(std::fabs(scaled) + 0.5)));
+  return units - whole * iFractionMultiplier;
+}
+
 // The counted noun's gender on the last word of the text.
 void ApplyGender(std::wstring& s, int32_t lGender) {
   if (s.size() <= 2) return;
@@ -159,7 +188,7 @@ rt::Variant AmountToWords(double dAmount, const std::wstring& sUnitName, bool bW
     trim(s);
   }
   if (bWithFraction) {
-    const double f = std::round((dAmount - std::trunc(dAmount)) * iFractionMultiplier);
+    const double f = FractionUnits(dAmount, iFractionMultiplier);
     if (f > 0) {
       const std::wstring* unit = vFractionUnitName.TryAs<std::wstring>();
       s += L' ';

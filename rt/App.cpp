@@ -76,12 +76,21 @@ int MsgBox(const std::wstring& text, UINT style, const std::wstring& caption) {
 ScopedMessageBoxAnswerer::ScopedMessageBoxAnswerer(MessageBoxAnswerer answerer)
     : ScopedHook(Answerer(), std::move(answerer)) {}
 
+namespace {
+MessageFilter messageFilter = nullptr;
+}  // namespace
+
+void SetMessageFilter(MessageFilter filter) { messageFilter = filter; }
+
+void DispatchThreadMessage(MSG& msg) {
+  if (messageFilter && messageFilter(msg)) return;
+  ::TranslateMessage(&msg);
+  ::DispatchMessageA(&msg);
+}
+
 void DoEvents() {
   MSG msg;
-  while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    ::TranslateMessage(&msg);
-    ::DispatchMessageA(&msg);
-  }
+  while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchThreadMessage(msg);
 }
 
 HCURSOR ScreenCursor() {

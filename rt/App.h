@@ -61,6 +61,16 @@ class ScopedMessageBoxAnswerer : public ScopedHook<MessageBoxAnswerer> {
   explicit ScopedMessageBoxAnswerer(MessageBoxAnswerer answerer);
 };
 
+// ---- The thread's message pump ----
+// A filter that sees every message of the thread's loops before it is
+// dispatched (the forms layer's keyboard handling: Tab, Enter, Esc, access
+// keys); true when it has handled the message. The forms layer sets it.
+using MessageFilter = bool (*)(MSG& msg);
+void SetMessageFilter(MessageFilter filter);
+// Hands one message of a loop on: to the filter, else translated and
+// dispatched. DoEvents and every modal loop of the library use it, so that a
+// message meets the same handling wherever it is taken off the queue.
+void DispatchThreadMessage(MSG& msg);
 // Runs the window messages waiting for this thread, then returns.
 void DoEvents();
 

@@ -87,16 +87,21 @@ bool DateOf(const Variant& value, DateValue& out) {
   return true;
 }
 
-DateParts SplitDate(DateValue value) {
+bool SplitDate(DateValue value, DateParts& out) {
   UDATE u{};
+  if (!std::isfinite(value.Value) || FAILED(::VarUdateFromDate(value.Value, 0, &u))) return false;
+  out.Year = u.st.wYear;
+  out.Month = u.st.wMonth;
+  out.Day = u.st.wDay;
+  out.Hour = u.st.wHour;
+  out.Minute = u.st.wMinute;
+  out.Second = u.st.wSecond;
+  return true;
+}
+
+DateParts SplitDate(DateValue value) {
   DateParts parts;
-  if (FAILED(::VarUdateFromDate(value.Value, 0, &u))) return parts;
-  parts.Year = u.st.wYear;
-  parts.Month = u.st.wMonth;
-  parts.Day = u.st.wDay;
-  parts.Hour = u.st.wHour;
-  parts.Minute = u.st.wMinute;
-  parts.Second = u.st.wSecond;
+  SplitDate(value, parts);
   return parts;
 }
 
@@ -134,7 +139,14 @@ bool HasOnlyOptionalDecimals(std::wstring_view pattern) {
 
 }  // namespace
 
+namespace {
+uint64_t formatCalls = 0;
+}  // namespace
+
+uint64_t FormatCallCount() { return formatCalls; }
+
 std::wstring Format(const Variant& value, std::wstring_view pattern) {
+  ++formatCalls;
   // A text is formatted as the number or date that it reads as, by the
   // readers above: Wine formats the digits of a number text as they stand
   // (0,0001, where "," groups thousands, comes out as 0,001.0000).

@@ -51,6 +51,9 @@ struct DateParts {
   int32_t Year = 1899, Month = 12, Day = 30, Hour = 0, Minute = 0, Second = 0;
 };
 DateParts SplitDate(DateValue value);
+// The same; false (and out untouched) for a value outside the platform's
+// calendar (1.1.100 to 31.12.9999) or no number at all.
+bool SplitDate(DateValue value, DateParts& out);
 // The date of a day (Month and Day may run over, as the platform allows).
 bool MakeDate(int32_t year, int32_t month, int32_t day, DateValue& out);
 // Now and today (the local clock).
@@ -61,6 +64,10 @@ DateValue Today();
 // with the user's locale). An empty pattern gives the general text (CStr).
 // Empty when the value cannot be formatted.
 std::wstring Format(const Variant& value, std::wstring_view pattern);
+
+// How many times Format has asked the platform's formatter in this process;
+// callers that must ask once per operation are measured by it.
+uint64_t FormatCallCount();
 
 // The user's decimal separator: the second character of 0 formatted "0.0".
 std::wstring DecimalSeparator();

@@ -114,7 +114,8 @@ std::wstring ReplaceAll(std::wstring_view text, std::wstring_view what, std::wst
 
 std::wstring ToText(int64_t value) { return std::to_wstring(value); }
 
-double LeadingNumber(std::wstring_view text) {
+double LeadingNumber(std::wstring_view text, bool* overflow) {
+  if (overflow) *overflow = false;
   // Blanks, tabs and line feeds are dropped wherever they stand.
   std::string s;
   s.reserve(text.size());
@@ -170,7 +171,9 @@ double LeadingNumber(std::wstring_view text) {
     if (k > j) num += exp;
   }
   double v = std::strtod(num.c_str(), nullptr);
-  return std::isfinite(v) ? v : 0;
+  if (std::isfinite(v)) return v;
+  if (overflow) *overflow = true;
+  return 0;
 }
 
 }  // namespace rt

@@ -48,7 +48,8 @@ std::wstring ToText(int64_t value);
 // The value of a text's leading number: blanks, tabs and line feeds are
 // skipped wherever they stand; sign, digits, one full stop as decimal point
 // whatever the regional settings, exponent E or D; &H and &O integers.
-// 0 when the text has no leading number.
-double LeadingNumber(std::wstring_view text);
+// 0 when the text has no leading number, and also when that number does not
+// fit a double (1e400); overflow, when given, then says so.
+double LeadingNumber(std::wstring_view text, bool* overflow = nullptr);
 
 }  // namespace rt

@@ -39,6 +39,14 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   # Wine would otherwise wait two seconds for every window that closes.
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 fi
+# The Windows fonts Wine ships (Debian's fonts-wine: Tahoma, MS Sans Serif,
+# Marlett): this Wine does not look in their folder, so they are linked into
+# the prefix's Fonts folder, where it does.
+if [ -d /usr/share/wine/fonts ] && [ -d "$WINEPREFIX/drive_c/windows/Fonts" ]; then
+  for font in /usr/share/wine/fonts/*; do
+    [ -e "$WINEPREFIX/drive_c/windows/Fonts/${font##*/}" ] || ln -s "$font" "$WINEPREFIX/drive_c/windows/Fonts/"
+  done
+fi
 # One server for the whole run, so that each program starts quickly; and
 # Wine's own services started now, with no pipe of ours to inherit, so that
 # they never hold a test runner's output open.

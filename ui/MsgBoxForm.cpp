@@ -124,6 +124,8 @@ void MsgBoxForm::SetButtonSet() {
   }
   iButtonsCount = set.Count;
   bCanClose = set.CanClose;
+  // While closing is refused the close item is grey, as in the platform's box.
+  SetCloseEnabled(bCanClose);
   if (set.Preset != 0) mbResult = set.Preset;
   cmdButton.ForEach([](forms::Button& button) {
     if (button.Tag().find(L'+') == std::wstring::npos) button.SetVisible(false);
@@ -166,8 +168,12 @@ void MsgBoxForm::ArrangeControls() {
   else
     A = n < 2 ? 3100 : 3100 + (n - 1) * (W + 75) + E0 + E1;
   A = std::max(A, lblMainInfo.Left() + lblMainInfo.Width() + pctStyle.Left());
-  if (bCheckBoxVisible)
+  if (bCheckBoxVisible) {
+    // The design width holds the default caption in the font it was drawn
+    // in; the box is as wide as the caption it shows needs in this font.
+    FitCheckBoxToCaption(sCheckBoxCaption.empty() ? chkNoMsgInFuture.Caption() : sCheckBoxCaption);
     A = std::max(A, chkNoMsgInFuture.Width() + 2 * chkNoMsgInFuture.Left());
+  }
 
   int L = A - (n * (W + 75) + E0 + E1 + 150);
   for (int p = 1; p <= n; ++p) {
@@ -203,6 +209,37 @@ void MsgBoxForm::ArrangeControls() {
   const int D = bCheckBoxVisible ? chkNoMsgInFuture.Top() + chkNoMsgInFuture.Height()
                                  : cmdAddInfo(0).Top() + cmdAddInfo(0).Height();
   SetHeight(D + 120 + (Height() - ScaleHeight()));
+  FitIntoWorkArea();
+}
+
+void MsgBoxForm::FitCheckBoxToCaption(const std::wstring& caption) {
+  // The check mark, a gap of one digit's width, the text, and a pixel's
+  // room on either side for the focus rectangle.
+  const int px = forms::MeasureText(Font(), caption, DT_SINGLELINE).cx + ::GetSystemMetrics(SM_CXMENUCHECK) +
+                 forms::MeasureText(Font(), L"0", DT_SINGLELINE).cx + 2;
+  const int needed = forms::TwipsX(px);
+  if (needed > chkNoMsgInFuture.Width()) chkNoMsgInFuture.SetWidth(needed);
+}
+
+void MsgBoxForm::FitIntoWorkArea() {
+  // A box taller than the work area of its monitor gives up the lower part
+  // of its text, never its buttons: the text area is cut and the row and
+  // the check box move up with the bottom edge.
+  MONITORINFO mi{};
+  mi.cbSize = sizeof mi;
+  HWND beside = ::GetActiveWindow() ? ::GetActiveWindow() : hWnd();
+  if (!::GetMonitorInfoA(::MonitorFromWindow(beside, MONITOR_DEFAULTTOPRIMARY), &mi)) return;
+  const int workHeight = forms::TwipsY(mi.rcWork.bottom - mi.rcWork.top);
+  const int excess = Height() - workHeight;
+  if (excess <= 0) return;
+  // The text area keeps at least the icon with its margins.
+  const int cut = std::min(excess, pctMain.Height() - (2 * pctStyle.Top() + pctStyle.Height()));
+  if (cut <= 0) return;
+  pctMain.SetHeight(pctMain.Height() - cut);
+  cmdButton.ForEach([cut](forms::Button& button) { button.SetTop(button.Top() - cut); });
+  cmdAddInfo.ForEach([cut](forms::Button& button) { button.SetTop(button.Top() - cut); });
+  chkNoMsgInFuture.SetTop(chkNoMsgInFuture.Top() - cut);
+  SetHeight(Height() - cut);
 }
 
 void MsgBoxForm::Form_Activate() {

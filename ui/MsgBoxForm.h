@@ -55,6 +55,8 @@ class MsgBoxForm : public forms::Form, public mdlTimer::TimerOwner {
   void SetButtonSet();
   void SetMainText();
   void ArrangeControls();
+  void FitCheckBoxToCaption(const std::wstring& caption);
+  void FitIntoWorkArea();
   void StandardButtonClick(int index);
   void AddInfoClick(int index);
   void AutoHideTick();

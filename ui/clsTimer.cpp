@@ -19,13 +19,16 @@ void clsTimer::StartTimer() {
     rt::MsgBox(L"Ошибка! Таймер не инициализирован", MB_ICONEXCLAMATION | MB_OK);
     return;
   }
-  UINT_PTR id = ::SetTimer(WndHandler_, static_cast<UINT_PTR>(static_cast<uint16_t>(TimerId_)),
-                           static_cast<UINT>(Interval_), &mdlTimer::TimerProc);
-  hTimer_ = static_cast<int16_t>(id);
+  // The platform answers a window timer with a value that only says it runs
+  // (identifier 0 gives 1): the timer is stopped by the identifier it was
+  // started with.
+  const UINT_PTR id = mdlTimer::PlatformTimerId(TimerId_);
+  hTimer_ = ::SetTimer(WndHandler_, id, static_cast<UINT>(Interval_), &mdlTimer::TimerProc);
+  if (hTimer_) runningId_ = id;
 }
 
 void clsTimer::StopTimer() {
   if (!TimerIsOn()) return;
-  ::KillTimer(WndHandler_, static_cast<UINT_PTR>(static_cast<uint16_t>(hTimer_)));
+  ::KillTimer(WndHandler_, runningId_);
   hTimer_ = 0;
 }

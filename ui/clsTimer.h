@@ -24,7 +24,8 @@ class clsTimer {
   HWND WndHandler() const { return WndHandler_; }
 
  private:
-  int16_t hTimer_ = 0;  // what SetTimer returned for the running timer
+  UINT_PTR hTimer_ = 0;    // what SetTimer returned for the running timer
+  UINT_PTR runningId_ = 0; // the identifier the running timer was started with
   int16_t TimerId_ = 0;
   int32_t Interval_ = 0;
   HWND WndHandler_ = nullptr;

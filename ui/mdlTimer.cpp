@@ -10,11 +10,15 @@ forms::Form* GetFormByHWND(HWND hWnd) {
   return nullptr;
 }
 
+UINT_PTR PlatformTimerId(int16_t TimerId) { return static_cast<uint16_t>(TimerId); }
+
+int32_t TimerIdOf(UINT_PTR idEvent) { return static_cast<int16_t>(static_cast<uint16_t>(idEvent)); }
+
 void CALLBACK TimerProc(HWND hWnd, UINT uMsg, UINT_PTR idEvent, DWORD dwTime) {
   rt::DoEvents();
   // Looked up after the pending events: one of them may have unloaded the form.
   if (auto* owner = dynamic_cast<TimerOwner*>(GetFormByHWND(hWnd))) {
-    int32_t id = static_cast<int32_t>(idEvent);
+    int32_t id = TimerIdOf(idEvent);
     owner->OnTimer(id);
   }
 }

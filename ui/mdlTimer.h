@@ -24,8 +24,14 @@ class TimerOwner {
 // or nullptr.
 forms::Form* GetFormByHWND(HWND hWnd);
 
-// The callback given to SetTimer: lets pending events run, then calls
-// OnTimer of the owner form of the window, if any.
+// The platform's timer identifier for a clsTimer identifier (its 16 bits),
+// and back: the owner receives the identifier the timer reports (-1 stays -1).
+UINT_PTR PlatformTimerId(int16_t TimerId);
+int32_t TimerIdOf(UINT_PTR idEvent);
+
+// The callback given to SetTimer: lets pending events run (through the
+// library's one pump, rt::DoEvents), then calls OnTimer of the owner form of
+// the window, if any.
 void CALLBACK TimerProc(HWND hWnd, UINT uMsg, UINT_PTR idEvent, DWORD dwTime);
 
 }  // namespace mdlTimer

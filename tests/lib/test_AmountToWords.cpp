@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iomanip>
 #include <string>
 
 #include "lib/mdlTypesUtils.h"
@@ -222,4 +223,51 @@ TEST(AmountToWords, NeverLeavesDoubleOrOuterBlanks) {
       }
     }
   }
+}
+
+// The whole part and the fraction come from the same decimal view of the
+// amount: a sum that is one rouble short by binary noise reads as one rouble,
+// while 1.999 (whose whole part did not carry) keeps its 100 kopecks.
+TEST(AmountToWords, WholeAndFractionFromOneDecimalView) {
+  double tenTenths = 0;
+  for (int i = 0; i < 10; ++i) tenTenths += 0.1;
+  const struct {
+    double amount;
+    const wchar_t* expected;
+  } cases[] = {
+      {0.7 + 0.1 + 0.1 + 0.1, L"один руб."},
+      {tenTenths, L"один руб."},
+      {1234.9999999999998, L"одна тысяча двести тридцать пять руб."},
+      {1.999, L"один руб. 100 коп."},
+      {0.1 + 0.2, L"руб. 30 коп."},
+      // Halves of a kopeck whose binary product falls just below the half.
+      {1.005, L"один руб. 1 коп."},
+      {2.675, L"два руб. 68 коп."},
+      {8.045, L"восемь руб. 5 коп."},
+      {0.285, L"руб. 29 коп."},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(tavtest::Utf8(Amount(c.amount, L"руб.", true, L"коп.")), tavtest::Utf8(c.expected))
+        << std::setprecision(17) << c.amount;
+  }
+}
+
+// Every amount of three decimals gets the kopecks of its decimal value,
+// halves rounded up as RoundHalfUp does (2.675 gives 68), and a fraction that
+// rounds to a whole rouble stays 100 kopecks.
+TEST(AmountToWords, KopecksOfTheDecimalValueHalvesUp) {
+  int wrong = 0;
+  for (int k = 0; k < 4000; ++k) {
+    // n roubles and m thousandths, the double nearest to that decimal.
+    const int n = 1 + k * 37 % 5000, m = k % 1000;
+    const double amount = (n * 1000.0 + m) / 1000.0;
+    const int kopecks = (m + 5) / 10;
+    const std::wstring expected = kopecks ? L" " + std::to_wstring(kopecks) + L" коп." : L" руб.";
+    const std::wstring s = Amount(amount, L"руб.", true, L"коп.");
+    if (s.size() < expected.size() || s.compare(s.size() - expected.size(), expected.size(), expected) != 0) {
+      if (++wrong <= 5) ADD_FAILURE() << std::setprecision(17) << amount << ": " << tavtest::Utf8(s);
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(mdlTypesUtils::RoundHalfUp(2.675, 2).As<double>(), 2.68);
 }

@@ -180,12 +180,28 @@ TEST(DateUtils, DatesInWords) {
   EXPECT_EQ(DateToWords(Date(2021, 3, 5), true, false), Variant(march + L" 5"));
 }
 
-TEST(DateUtils, GenitiveOfADateBeyondTheCalendarReportsAndClearsTheError) {
-  tavtest::MessageBoxRecorder boxes;
-  EXPECT_EQ(DateToWordsGenitive(DateValue{1e9}), L"");
-  ASSERT_EQ(boxes.Calls.size(), 1u);
-  EXPECT_EQ(boxes.Calls[0].Text.rfind(L"Ошибка 5 :", 0), 0u) << tavtest::Utf8(boxes.Calls[0].Text);
-  EXPECT_EQ(rt::ErrorState().Number, 0);
+// A value outside the calendar is never turned into another date: the
+// genitive words report it and give "", the other words give "", and the
+// century window gives Empty.
+TEST(DateUtils, ValuesBeyondTheCalendarAreNoDates) {
+  for (double value : {1e9, -700000.0, 2958466.0, -657435.0}) {
+    SCOPED_TRACE(value);
+    tavtest::MessageBoxRecorder boxes;
+    EXPECT_EQ(DateToWordsGenitive(DateValue{value}), L"");
+    ASSERT_EQ(boxes.Calls.size(), 1u);
+    EXPECT_EQ(boxes.Calls[0].Text.rfind(L"Ошибка 5 :", 0), 0u) << tavtest::Utf8(boxes.Calls[0].Text);
+    EXPECT_EQ(rt::ErrorState().Number, 0);
+    EXPECT_EQ(DateToWords(DateValue{value}), Variant(L""));
+    EXPECT_EQ(DateToWords(DateValue{value}, false, false), Variant(L""));
+    EXPECT_EQ(DateToWords(DateValue{value}, true), Variant(L""));
+    EXPECT_TRUE(NormalizeCentury(DateValue{value}, L"Date").IsEmpty());
+    EXPECT_TRUE(NormalizeCentury(DateValue{value}, L"String").IsEmpty());
+    EXPECT_EQ(boxes.Calls.size(), 1u);
+  }
+  // The calendar's first and last days are still dates.
+  EXPECT_EQ(DateToWords(Date(100, 1, 1)), Variant(L"1 января 100"));
+  EXPECT_EQ(DateToWords(Date(9999, 12, 31)), Variant(L"31 декабря 9999"));
+  EXPECT_EQ(Text(NormalizeCentury(Date(9999, 12, 31), L"String")), L"31.12.9999");
 }
 
 TEST(DateUtils, MonthNamesAndTheCalendar) {

@@ -79,6 +79,14 @@ TEST(WrapText, BreaksAfterBlanksAndCutsOnlyOverlongWords) {
       {L"aa\r\nbb\r\ncc\r\ndd ee", {.maxLines = 2, .width = 10, .fillLastLine = true},
        L"aa\r\nbb cc dd e", L"e"},
       {L"aaa bbb ccc", {.maxLines = 1, .width = 6, .fillLastLine = true}, L"aaa bb", L"b ccc"},
+      // The fill never makes a blank at the front of a line, a double blank
+      // or a blank at its end: an empty last line starts with the first
+      // moved character, a rest that begins with a blank brings no second
+      // one, and a final CR LF adds nothing.
+      {L"a\r\n\r\nb c", {.maxLines = 2, .width = 10, .fillLastLine = true}, L"a\r\nb c", L""},
+      {L"aa\r\n  bb", {.maxLines = 1, .width = 10, .fillLastLine = true}, L"aa bb", L""},
+      {L"x\r\ny\r\n", {.maxLines = 1, .width = 10, .fillLastLine = true}, L"x y", L""},
+      {L"x\r\ny\r\n", {.maxLines = 1, .width = 3, .fillLastLine = true}, L"x y", L""},
       // The total limit narrows the lines; with bTotalLenOnLastLine the last
       // line takes what is left of it, filled.
       {L"aaa bbb ccc ddd", {.width = 7, .maxTotalLen = 12}, L"aaa bbb\r\nccc", L"ddd"},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "lib/mdlTypesUtils.h"
+#include "rt/Error.h"
 #include "rt/Locale.h"
 #include "support/TestSupport.h"
 
@@ -102,6 +103,14 @@ TEST(ConvertStringToType, ConvertsTypedTextsWithTheLibrarysMessages) {
       {L"да", rt::vbBoolean, 0, true, true, L""},
       {L"0", rt::vbBoolean, 0, false, true, L""},
       {L"x", 99, 0, L"x", true, L""},
+      // A number that no value can hold is too large for every numeric type.
+      {L"1e400", rt::vbInteger, 0, Variant::Null(), false, L"Слишком большое число"},
+      {L"1e400", rt::vbLong, 0, Variant::Null(), false, L"Слишком большое число"},
+      {L"-1e400", rt::vbByte, 0, Variant::Null(), false, L"Слишком большое число"},
+      {std::wstring(311, L'9'), rt::vbLong, 0, Variant::Null(), false, L"Слишком большое число"},
+      {L"1e400", rt::vbDouble, 0, Variant::Null(), false, L"Слишком большое число"},
+      {std::wstring(311, L'9'), rt::vbCurrency, 0, Variant::Null(), false, L"Слишком большое число"},
+      {L"1e-400", rt::vbDouble, 0, 0.0, true, L""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(tavtest::Utf8(c.text) + " type " + std::to_string(c.type));
@@ -129,6 +138,42 @@ TEST(ConvertStringToType, ValuesGoThroughTheirTextAndNullGivesTheDefault) {
   EXPECT_EQ(ConvertValueToType(Variant(int32_t{40000}), rt::vbInteger, 0, false, ok, message), Variant(40000.0));
   EXPECT_FALSE(ok);
   EXPECT_EQ(message, L"Слишком большое число");
+}
+
+// A value without a text fails the conversion: the general error text in
+// sErrMsg, or the error box naming the call; never a 0 that looks fine.
+TEST(ConvertStringToType, AValueWithoutTextIsAFailedConversion) {
+  rt::VariantArray array;
+  array.Items = {Variant(1.0)};
+  for (bool returnText : {true, false}) {
+    SCOPED_TRACE(returnText);
+    tavtest::MessageBoxRecorder boxes;
+    bool ok = true;
+    std::wstring message = L"stale";
+    EXPECT_TRUE(ConvertValueToType(Variant(array), rt::vbLong, 0, false, ok, message, returnText).IsNull());
+    EXPECT_FALSE(ok);
+    if (returnText) {
+      EXPECT_EQ(message.rfind(L"Ошибка 13 :\r\n\r\n", 0), 0u) << tavtest::Utf8(message);
+      EXPECT_TRUE(boxes.Calls.empty());
+    } else {
+      ASSERT_EQ(boxes.Calls.size(), 1u);
+      EXPECT_EQ(boxes.Calls[0].Text.rfind(L"Ошибка 13 ConvertStringToTypeVB():", 0), 0u)
+          << tavtest::Utf8(boxes.Calls[0].Text);
+    }
+    EXPECT_EQ(rt::ErrorState().Number, 0);
+  }
+}
+
+// A conversion asks the platform's formatter for the decimal separator once.
+TEST(Numbers, TheDecimalSeparatorIsReadOncePerConversion) {
+  for (const wchar_t* text : {L"1.5", L"1,5 кг", L"кг 1.5", L"abc"}) {
+    const uint64_t before = rt::FormatCallCount();
+    VariantToDouble(Variant(text));
+    EXPECT_EQ(rt::FormatCallCount() - before, 1u) << tavtest::Utf8(text);
+    const uint64_t again = rt::FormatCallCount();
+    ExtractNumber(text, true);
+    EXPECT_LE(rt::FormatCallCount() - again, 1u) << tavtest::Utf8(text);
+  }
 }
 
 TEST(Numbers, ReadWhateverDecimalSeparatorWasTyped) {
@@ -250,6 +295,22 @@ TEST(Types, CodesRangesAndWidths) {
   for (const Width& w : widths) {
     EXPECT_EQ(GetFieldDisplayWidth(w.type, w.size, w.limit), w.width) << w.type << " " << w.size;
   }
+  // Over every size: never negative, and a larger size never a smaller width.
+  for (int32_t type : {int32_t{rt::vbString}, int32_t{rt::vbByte}, int32_t{rt::vbLong},
+                       int32_t{rt::vbDouble}, int32_t{rt::vbDate}, int32_t{99}}) {
+    for (bool limit : {true, false}) {
+      int16_t previous = 0;
+      for (int32_t size = INT16_MIN; size <= INT16_MAX; ++size) {
+        const int16_t width = GetFieldDisplayWidth(type, static_cast<int16_t>(size), limit);
+        ASSERT_GE(width, 0) << type << " " << size;
+        if (!(type == rt::vbString && limit && (size == 0 || size == 1))) {
+          ASSERT_GE(width, previous) << type << " " << size;
+        }
+        previous = width;
+      }
+    }
+  }
+  EXPECT_EQ(GetFieldDisplayWidth(rt::vbLong, 32767), 32767);
 }
 
 TEST(Types, DefaultsAndEmptyValues) {

@@ -112,22 +112,34 @@ TEST(Forms, EventsAndTheListOfLoadedForms) {
   EXPECT_EQ(forms::LoadedForms(), (std::vector<forms::Form*>{&b, &a}));
 }
 
-TEST(Forms, ModalShowingDisablesTheOwnerUntilTheFormIsUnloaded) {
-  EventForm owner("Owner"), dialog("Dialog");
+// Modal showing disables every enabled top-level window of the thread, the
+// owner, other forms and plain windows alike, and enables them again after.
+TEST(Forms, ModalShowingDisablesTheThreadsWindowsUntilTheFormIsUnloaded) {
+  EventForm owner("Owner"), other("Other"), dialog("Dialog");
   owner.Show();
+  other.Show();
+  HWND plain = ::CreateWindowExA(0, "STATIC", "plain", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100,
+                                 nullptr, nullptr, nullptr, nullptr);
+  HWND alreadyDisabled = ::CreateWindowExA(0, "STATIC", "off", WS_POPUP | WS_DISABLED, 0, 0, 10, 10,
+                                           nullptr, nullptr, nullptr, nullptr);
   dialog.cmdOK.SetDefault(true);
   dialog.cmdOK.Click = [&] {
     dialog.Events.push_back("Click");
     dialog.Unload();
   };
   static EventForm* current;
-  static bool ownerDisabled;
+  static std::vector<HWND> enabledWhileUp;
+  static HWND seenOwner;
   current = &dialog;
-  ownerDisabled = false;
+  enabledWhileUp.clear();
+  seenOwner = nullptr;
+  static std::vector<HWND> watched;
+  watched = {owner.hWnd(), other.hWnd(), plain};
   UINT_PTR timer = ::SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
-    if (!current->Visible() || ::GetActiveWindow() != current->hWnd()) return;
-    HWND owner = ::GetWindow(current->hWnd(), GW_OWNER);
-    ownerDisabled = owner && !::IsWindowEnabled(owner);
+    if (!current || !current->Visible() || ::GetActiveWindow() != current->hWnd()) return;
+    seenOwner = ::GetWindow(current->hWnd(), GW_OWNER);
+    for (HWND w : watched)
+      if (::IsWindowEnabled(w)) enabledWhileUp.push_back(w);
     HWND focus = ::GetFocus();  // Enter presses the default button
     ::PostMessageA(focus, WM_KEYDOWN, VK_RETURN, 1);
     ::PostMessageA(focus, WM_KEYUP, VK_RETURN, 0xC0000001);
@@ -135,11 +147,44 @@ TEST(Forms, ModalShowingDisablesTheOwnerUntilTheFormIsUnloaded) {
   });
   dialog.Show(forms::ShowMode::Modal, owner.hWnd());
   ::KillTimer(nullptr, timer);
-  EXPECT_TRUE(ownerDisabled);
+  EXPECT_EQ(seenOwner, owner.hWnd());
+  EXPECT_TRUE(enabledWhileUp.empty()) << enabledWhileUp.size() << " windows stayed usable";
   EXPECT_FALSE(dialog.IsLoaded()) << "Show returns once the form is unloaded";
-  EXPECT_TRUE(::IsWindowEnabled(owner.hWnd()));
+  for (HWND w : watched) EXPECT_TRUE(::IsWindowEnabled(w));
+  EXPECT_FALSE(::IsWindowEnabled(alreadyDisabled)) << "what was disabled before stays so";
   EXPECT_EQ(dialog.Events, (std::vector<std::string>{"Load", "Activate", "Click", "QueryUnload 1",
                                                      "Unload"}));
+  ::DestroyWindow(plain);
+  ::DestroyWindow(alreadyDisabled);
+}
+
+// A modal form with nothing of the program to own it stands alone: no
+// owner, a task bar button, in front.
+TEST(Forms, AModalFormWithoutOwnerHasATaskBarButtonAndComesToTheFront) {
+  EventForm dialog("Alone");
+  dialog.SetShowInTaskbar(false);  // as the message box: kept off the task bar when owned
+  static EventForm* current;
+  static HWND owner, foreground, self;
+  static LONG_PTR exStyle;
+  current = &dialog;
+  owner = foreground = reinterpret_cast<HWND>(1);
+  exStyle = 0;
+  ::SetActiveWindow(nullptr);
+  UINT_PTR timer = ::SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
+    if (!current || !current->Visible()) return;
+    self = current->hWnd();
+    owner = ::GetWindow(self, GW_OWNER);
+    foreground = ::GetForegroundWindow();
+    exStyle = ::GetWindowLongPtrA(current->hWnd(), GWL_EXSTYLE);
+    current->Unload();
+    current = nullptr;
+  });
+  dialog.Show(forms::ShowMode::Modal);
+  ::KillTimer(nullptr, timer);
+  EXPECT_EQ(owner, nullptr);
+  EXPECT_TRUE(exStyle & WS_EX_APPWINDOW);
+  EXPECT_FALSE(exStyle & WS_EX_TOOLWINDOW);
+  EXPECT_EQ(foreground, self) << "in front";
 }
 
 TEST(Forms, EveryWindowShowsTheScreenWideMousePointer) {

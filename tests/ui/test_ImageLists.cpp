@@ -102,3 +102,21 @@ TEST(ImageListContainer, HiddenLoadedOnFirstUseAndUnloadedOnRequest) {
   EXPECT_EQ(container.hWnd(), nullptr);
   EXPECT_EQ(container.ImageListMenuBitmaps().Count(), 64) << "loaded again, not doubled";
 }
+
+// A process whose first loaded form is the image-list form ends cleanly: the
+// list of loaded forms is made before any form and outlives the static form.
+TEST(ImageListContainer, AsTheFirstFormOfAProcessItEndsWithItCleanly) {
+  const std::string helper = rt::ToAnsi(tavtest::ExeDir()) + "imagelist_first_form.exe";
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  std::string command = "\"" + helper + "\"";
+  ASSERT_TRUE(::CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+      << helper;
+  ASSERT_EQ(::WaitForSingleObject(pi.hProcess, 60000), WAIT_OBJECT_0);
+  DWORD code = 1;
+  ::GetExitCodeProcess(pi.hProcess, &code);
+  ::CloseHandle(pi.hThread);
+  ::CloseHandle(pi.hProcess);
+  EXPECT_EQ(code, 0u);
+}

@@ -6,3 +6,4 @@ add_test(NAME ui.MsgBoxScreenshots
          )
 set_tests_properties(ui.MsgBoxScreenshots PROPERTIES FIXTURES_REQUIRED msgbox_screenshots LABELS ui)
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/screenshots)
+add_dependencies(test_MsgBox TavBeforeInstall)

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -78,6 +80,94 @@ int MatchingIconPixels(HWND iconBox, LPCSTR systemIcon) {
   ::ReleaseDC(iconBox, screen);
   return same;
 }
+
+// The control's client area as the screen shows it, 32-bit pixels, top row first.
+std::vector<COLORREF> ClientPixelsOf(HWND control, SIZE& size) {
+  RECT r;
+  ::GetClientRect(control, &r);
+  size = {r.right, r.bottom};
+  std::vector<COLORREF> pixels(static_cast<size_t>(size.cx) * size.cy);
+  HDC dc = ::GetDC(control);
+  HDC mem = ::CreateCompatibleDC(dc);
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bi.bmiHeader.biWidth = size.cx;
+  bi.bmiHeader.biHeight = -size.cy;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP dib = ::CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = ::SelectObject(mem, dib);
+  ::BitBlt(mem, 0, 0, size.cx, size.cy, dc, 0, 0, SRCCOPY);
+  ::GdiFlush();
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    const uint32_t bgrx = static_cast<const uint32_t*>(bits)[i];
+    pixels[i] = RGB((bgrx >> 16) & 0xFF, (bgrx >> 8) & 0xFF, bgrx & 0xFF);
+  }
+  ::SelectObject(mem, old);
+  ::DeleteObject(dib);
+  ::DeleteDC(mem);
+  ::ReleaseDC(control, dc);
+  return pixels;
+}
+
+int Lightness(COLORREF c) { return (299 * GetRValue(c) + 587 * GetGValue(c) + 114 * GetBValue(c)) / 1000; }
+
+// The rightmost column of the control that holds a pixel unlike its ground
+// (the pixel at its right edge, halfway down); -1 when there is none.
+int RightmostInk(HWND control) {
+  SIZE size;
+  const std::vector<COLORREF> pixels = ClientPixelsOf(control, size);
+  if (size.cx < 2 || size.cy < 1) return -1;
+  const COLORREF ground = pixels[static_cast<size_t>(size.cy / 2) * size.cx + size.cx - 1];
+  int rightmost = -1;
+  for (int y = 0; y < size.cy; ++y)
+    for (int x = 0; x < size.cx; ++x)
+      if (std::abs(Lightness(pixels[static_cast<size_t>(y) * size.cx + x]) - Lightness(ground)) > 40)
+        rightmost = std::max(rightmost, x);
+  return rightmost;
+}
+
+// Every caption the box shows fits: the buttons' texts within their faces,
+// and the check box's text drawn whole, clear of its right edge.
+void ExpectCaptionsFit(HWND box) {
+  for (const std::wstring& caption : VisibleButtons(box)) {
+    HWND button = Child(box, caption);
+    RECT r;
+    ::GetClientRect(button, &r);
+    HFONT font = reinterpret_cast<HFONT>(::SendMessageA(button, WM_GETFONT, 0, 0));
+    const int text = forms::MeasureText(font, caption, DT_SINGLELINE).cx;
+    EXPECT_LE(text + 4 * ::GetSystemMetrics(SM_CXEDGE), r.right) << tavtest::Utf8(caption);
+  }
+  HWND check = Child(box, kCheckBox);
+  if (check && ::IsWindowVisible(check)) {
+    RECT r;
+    ::GetClientRect(check, &r);
+    const int ink = RightmostInk(check);
+    EXPECT_GT(ink, 0) << "the check box shows its caption";
+    EXPECT_LT(ink, r.right - 3) << "the caption is cut at the right edge";
+  }
+}
+
+// Sets system colours for as long as it lives, then puts the old ones back.
+class ScopedSysColors {
+ public:
+  ScopedSysColors(std::initializer_list<std::pair<int, COLORREF>> colors) {
+    for (auto& [index, color] : colors) {
+      indexes_.push_back(index);
+      saved_.push_back(::GetSysColor(index));
+      wanted_.push_back(color);
+    }
+    ::SetSysColors(static_cast<int>(indexes_.size()), indexes_.data(), wanted_.data());
+  }
+  ~ScopedSysColors() { ::SetSysColors(static_cast<int>(indexes_.size()), indexes_.data(), saved_.data()); }
+  ScopedSysColors(const ScopedSysColors&) = delete;
+  ScopedSysColors& operator=(const ScopedSysColors&) = delete;
+
+ private:
+  std::vector<int> indexes_;
+  std::vector<COLORREF> saved_, wanted_;
+};
 
 std::wstring Words(size_t length) {
   std::wstring text;
@@ -209,6 +299,85 @@ TEST(MsgBox, YesNoAndAbortRetryIgnoreRefuseEveryCloseButAnAnswer) {
   call.lAutoHideSeconds = 1;
   Script script;
   script.Shown().Wait(1800).StillOpen().Do([](HWND box) { Press(box, kNo); });
+  EXPECT_EQ(script.Run([&] { return call.Show(); }), 7);
+}
+
+// The close item of the system menu (and the close box) is grey exactly
+// while closing is refused, also after the menu has been opened.
+TEST(MsgBox, CloseItemIsGreyWhileClosingIsRefused) {
+  for (int32_t style = 0; style <= 5; ++style) {
+    SCOPED_TRACE("style " + std::to_string(style));
+    const bool refused = style == 2 || style == 4;
+    Call call;
+    call.iStyle = style;
+    Script script;
+    script.Shown().Do([&](HWND box) {
+      HMENU menu = ::GetSystemMenu(box, FALSE);
+      ASSERT_NE(menu, nullptr);
+      EXPECT_EQ((::GetMenuState(menu, SC_CLOSE, MF_BYCOMMAND) & MF_GRAYED) != 0, refused);
+      ::SendMessageA(box, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, TRUE));
+      EXPECT_EQ((::GetMenuState(menu, SC_CLOSE, MF_BYCOMMAND) & MF_GRAYED) != 0, refused)
+          << "after the menu was opened";
+      Press(box, VisibleButtons(box).front());
+    });
+    script.Run([&] { return call.Show(); });
+  }
+}
+
+// Tab walks the button row left to right, then the check box, and round.
+TEST(MsgBox, TabFollowsTheRowThenTheCheckBox) {
+  Call call;
+  call.iStyle = 3;
+  call.bShowAddInfo = true;
+  call.bCheckBoxVisible = true;
+  const std::vector<std::wstring> order = {kNo, kCancel, L"Сведения", kCheckBox, kYes, kNo};
+  Script script;
+  script.Shown().Wait(100).Do([](HWND box) { EXPECT_EQ(WindowText(::GetFocus()), kYes); });
+  for (const std::wstring& next : order) {
+    script.Do([](HWND) { Key(VK_TAB); }).Until([next] { return WindowText(::GetFocus()) == next; });
+  }
+  // Shift+Tab goes back, the arrow keys go the same way as Tab.
+  script.Do([](HWND) { Key(VK_RIGHT); }).Until([] { return WindowText(::GetFocus()) == kCancel; });
+  script.Do([](HWND) { Key(VK_LEFT); }).Until([] { return WindowText(::GetFocus()) == kNo; });
+  script.Do([](HWND box) { Press(box, kNo); });
+  EXPECT_EQ(script.Run([&] { return call.Show(); }), 7);
+}
+
+// A message of many lines: the whole box stays within the work area of its
+// monitor, the text cut, every button visible and answering the mouse.
+TEST(MsgBox, ATallMessageKeepsTheBoxAndItsButtonsOnTheWorkArea) {
+  Call call;
+  call.iStyle = 4;
+  call.bCheckBoxVisible = true;
+  for (int i = 1; i <= 150; ++i) call.sMainInfo += L"Строка " + std::to_wstring(i) + L"\r\n";
+  Script script;
+  script.Shown().Do([&](HWND box) {
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    ASSERT_TRUE(::GetMonitorInfoA(::MonitorFromWindow(box, MONITOR_DEFAULTTONEAREST), &mi));
+    const RECT& work = mi.rcWork;
+    RECT r;
+    ::GetWindowRect(box, &r);
+    EXPECT_GE(r.top, work.top);
+    EXPECT_LE(r.bottom, work.bottom);
+    EXPECT_GE(r.left, work.left);
+    EXPECT_LE(r.right, work.right);
+    RECT client;
+    ::GetClientRect(box, &client);
+    for (const std::wstring& caption : {kYes, kNo, kCheckBox}) {
+      HWND control = Child(box, caption);
+      ASSERT_NE(control, nullptr);
+      RECT c = ClientRectOf(box, control);
+      EXPECT_LE(c.bottom, client.bottom) << tavtest::Utf8(caption);
+      EXPECT_GE(c.top, 0) << tavtest::Utf8(caption);
+    }
+    // The mouse answers: a click in the middle of Нет.
+    HWND no = Child(box, kNo);
+    RECT c;
+    ::GetClientRect(no, &c);
+    ::PostMessageA(no, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.right / 2, c.bottom / 2));
+    ::PostMessageA(no, WM_LBUTTONUP, 0, MAKELPARAM(c.right / 2, c.bottom / 2));
+  });
   EXPECT_EQ(script.Run([&] { return call.Show(); }), 7);
 }
 
@@ -396,7 +565,8 @@ TEST(MsgBox, AnAutomaticCloseBeyondThirtyTwoBitsSaysTheTimerIsNotInitialised) {
   EXPECT_EQ(script.Run([&] { return call.Show(); }), 1);
 }
 
-TEST(MsgBox, LayoutFigures) {
+// The twip figures of the layout, at whatever DPI the screen has.
+void CheckLayoutFigures() {
   struct LayoutCase {
     const char* name;
     Call call;
@@ -464,10 +634,148 @@ TEST(MsgBox, LayoutFigures) {
              return lines;
            }())
         EXPECT_LE(line.size(), 110u);
+      ExpectCaptionsFit(box);
       Press(box, row.front());
     });
     script.Run([&] { return call.Show(); });
   }
+}
+
+TEST(MsgBox, LayoutFigures) { CheckLayoutFigures(); }
+
+// A caption of the check box longer than the design width: the box widens
+// to it.
+TEST(MsgBox, ACheckBoxCaptionAlwaysFits) {
+  Call call;
+  call.bCheckBoxVisible = true;
+  call.sCheckBoxCaption = L"Больше никогда не показывать это предупреждение при запуске программы";
+  Script script;
+  script.Shown().Do([&](HWND box) {
+    HWND check = Child(box, call.sCheckBoxCaption);
+    ASSERT_NE(check, nullptr);
+    RECT r;
+    ::GetClientRect(check, &r);
+    EXPECT_LT(RightmostInk(check), r.right - 3);
+    Press(box, kOK);
+  });
+  script.Run([&] { return call.Show(); });
+}
+
+// The program and the test programs declare themselves DPI-aware in their
+// manifests, so that Windows does not stretch their forms (Wine takes every
+// program as DPI-aware, so the declaration is read back here).
+TEST(MsgBox, TheProgramAndTheTestsDeclareThemselvesDpiAware) {
+  const std::string program = rt::ToAnsi(tavtest::ExeDir()) + "..\\main\\TavBeforeInstall.exe";
+  HMODULE programModule = ::LoadLibraryExA(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(programModule, nullptr) << program;
+  for (HMODULE module : {programModule, HMODULE{nullptr}}) {
+    HRSRC found = ::FindResourceA(module, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));  // RT_MANIFEST
+    ASSERT_NE(found, nullptr);
+    const char* data = static_cast<const char*>(::LockResource(::LoadResource(module, found)));
+    ASSERT_NE(data, nullptr);
+    const std::string manifest(data, ::SizeofResource(module, found));
+    EXPECT_NE(manifest.find("WindowsSettings\">true</dpiAware>"), std::string::npos)
+        << (module ? "TavBeforeInstall.exe" : "the test program");
+  }
+  ::FreeLibrary(programModule);
+}
+
+// The same box in a fresh process at 144 DPI (set in the prefix and put
+// back): the program is DPI-aware, so its twip figures hold and every
+// caption fits in the larger font.
+TEST(MsgBox, At144DpiTheTwipFiguresHoldAndCaptionsFit) {
+  const char* kKey = "Control Panel\\Desktop";
+  HKEY key = nullptr;
+  ASSERT_EQ(::RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  DWORD saved = 0, size = sizeof saved, type = 0;
+  const bool hadValue = ::RegQueryValueExA(key, "LogPixels", nullptr, &type, reinterpret_cast<BYTE*>(&saved),
+                                           &size) == ERROR_SUCCESS && type == REG_DWORD;
+  const DWORD dpi = 144;
+  ::RegSetValueExA(key, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi);
+
+  char exe[MAX_PATH];
+  ::GetModuleFileNameA(nullptr, exe, MAX_PATH);
+  std::string command = std::string("\"") + exe + "\" --gtest_filter=MsgBoxAt144Dpi.*";
+  ::SetEnvironmentVariableA("TAV_MSGBOX_DPI_CHILD", "144");
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  const BOOL started = ::CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
+  ::SetEnvironmentVariableA("TAV_MSGBOX_DPI_CHILD", nullptr);
+  DWORD code = 1;
+  if (started) {
+    ::WaitForSingleObject(pi.hProcess, 120000);
+    ::GetExitCodeProcess(pi.hProcess, &code);
+    ::CloseHandle(pi.hThread);
+    ::CloseHandle(pi.hProcess);
+  }
+  if (hadValue)
+    ::RegSetValueExA(key, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&saved), sizeof saved);
+  else
+    ::RegDeleteValueA(key, "LogPixels");
+  ::RegCloseKey(key);
+  ASSERT_TRUE(started);
+  EXPECT_EQ(code, 0u) << "the box at 144 DPI (its failures are printed above)";
+}
+
+TEST(MsgBoxAt144Dpi, TwipFiguresAndCaptions) {
+  if (!::GetEnvironmentVariableA("TAV_MSGBOX_DPI_CHILD", nullptr, 0))
+    GTEST_SKIP() << "runs in the process started by MsgBox.At144DpiTheTwipFiguresHoldAndCaptionsFit";
+  HDC screen = ::GetDC(nullptr);
+  EXPECT_EQ(::GetDeviceCaps(screen, LOGPIXELSX), 144) << "the program sees the screen's own DPI";
+  ::ReleaseDC(nullptr, screen);
+  EXPECT_DOUBLE_EQ(forms::TwipsPerPixelX(), 10.0);
+  CheckLayoutFigures();
+  Call details;
+  details.iStyle = 2 + 48;
+  details.bShowAddInfo = true;
+  details.bCheckBoxVisible = true;
+  Script script;
+  script.Shown().Wait(300).Do([&](HWND box) {
+    ExpectCaptionsFit(box);
+    formstest::SaveScreenshot(box, "msgbox_144dpi");
+    Press(box, kIgnore);
+  });
+  EXPECT_EQ(script.Run([&] { return details.Show(); }), 5);
+}
+
+// In a dark high-contrast scheme every text of the box is drawn in the
+// scheme's light text colours on its dark grounds.
+TEST(MsgBox, HighContrastSchemeDrawsLightTextOnDarkGrounds) {
+  ScopedSysColors dark({{COLOR_WINDOW, RGB(0, 0, 0)},
+                        {COLOR_WINDOWTEXT, RGB(255, 255, 255)},
+                        {COLOR_BTNFACE, RGB(0, 0, 0)},
+                        {COLOR_BTNTEXT, RGB(255, 255, 255)},
+                        {COLOR_3DLIGHT, RGB(255, 255, 255)},
+                        {COLOR_BTNHIGHLIGHT, RGB(255, 255, 255)},
+                        {COLOR_BTNSHADOW, RGB(128, 128, 128)},
+                        {COLOR_3DDKSHADOW, RGB(192, 192, 192)},
+                        {COLOR_ACTIVECAPTION, RGB(128, 0, 128)},
+                        {COLOR_CAPTIONTEXT, RGB(255, 255, 255)},
+                        {COLOR_GRAYTEXT, RGB(0, 255, 0)},
+                        {COLOR_HIGHLIGHT, RGB(0, 0, 255)},
+                        {COLOR_HIGHLIGHTTEXT, RGB(255, 255, 255)}});
+  Call call;
+  call.iStyle = 3 + 48;
+  call.sMainInfo = L"Файл уже существует. Заменить его?";
+  call.bShowAddInfo = true;
+  call.bCheckBoxVisible = true;
+  Script script;
+  script.Shown().Wait(300).Do([&](HWND box) {
+    for (const std::wstring& text : {call.sMainInfo, kCheckBox}) {
+      HWND control = Child(box, text);
+      ASSERT_NE(control, nullptr) << tavtest::Utf8(text);
+      SIZE size;
+      int light = 0, dark = 0;
+      for (COLORREF pixel : ClientPixelsOf(control, size)) (Lightness(pixel) > 160 ? light : dark)++;
+      EXPECT_GT(light, 20) << tavtest::Utf8(text) << ": light text";
+      EXPECT_GT(dark, light) << tavtest::Utf8(text) << ": on a dark ground";
+    }
+    formstest::SaveScreenshot(box, "msgbox_high_contrast");
+    Press(box, kYes);
+  });
+  EXPECT_EQ(script.Run([&] { return call.Show(); }), 6);
 }
 
 TEST(MsgBox, DownloadLinkButtonIsWidenedToItsTextAndAnswersYes) {

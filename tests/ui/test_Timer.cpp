@@ -52,27 +52,56 @@ TEST(Timer, WithoutWindowOrIntervalItSaysSoAndStaysStopped) {
   EXPECT_TRUE(form.Ticks.empty());
 }
 
+// Every 16-bit identifier, 0 and negative ones too: the owner receives the
+// identifier the timer reports, and the timer that was started is stopped.
 TEST(Timer, TicksReachTheOwnerWithTheIdentifierUntilStopped) {
+  for (int32_t identifier : {7, 0, -1, 32767, -32768}) {
+    SCOPED_TRACE(identifier);
+    TickForm form;
+    ASSERT_TRUE(form.Load());
+    clsTimer timer;
+    timer.Init(form.hWnd(), identifier, 40);
+    EXPECT_EQ(timer.TimerId(), identifier);
+    EXPECT_EQ(timer.Interval(), 40);
+    EXPECT_EQ(timer.WndHandler(), form.hWnd());
+    EXPECT_FALSE(timer.TimerIsOn()) << "Init does not start";
+    timer.StartTimer();
+    EXPECT_TRUE(timer.TimerIsOn());
+    PumpUntil(3000, [&] { return form.Ticks.size() >= 3; });
+    ASSERT_GE(form.Ticks.size(), 3u);
+    for (auto& [id, at] : form.Ticks) EXPECT_EQ(id, timer.TimerId());
+    timer.StopTimer();
+    EXPECT_FALSE(timer.TimerIsOn());
+    const size_t ticks = form.Ticks.size();
+    PumpFor(200);
+    EXPECT_EQ(form.Ticks.size(), ticks) << "no tick after StopTimer";
+    timer.StopTimer();  // stopping a stopped timer does nothing
+    EXPECT_FALSE(timer.TimerIsOn());
+  }
+}
+
+// Keys that wait while a tick lets pending events run meet the forms'
+// keyboard handling: Enter presses the default button, not the focused
+// control raw.
+TEST(Timer, PendingKeysOfATickMeetTheFormsKeyboardHandling) {
   TickForm form;
-  ASSERT_TRUE(form.Load());
-  clsTimer timer;
-  timer.Init(form.hWnd(), 7, 50);
-  EXPECT_EQ(timer.TimerId(), 7);
-  EXPECT_EQ(timer.Interval(), 50);
-  EXPECT_EQ(timer.WndHandler(), form.hWnd());
-  EXPECT_FALSE(timer.TimerIsOn()) << "Init does not start";
-  timer.StartTimer();
-  EXPECT_TRUE(timer.TimerIsOn());
-  PumpUntil(3000, [&] { return form.Ticks.size() >= 3; });
-  ASSERT_GE(form.Ticks.size(), 3u);
-  for (auto& [id, at] : form.Ticks) EXPECT_EQ(id, 7);
-  timer.StopTimer();
-  EXPECT_FALSE(timer.TimerIsOn());
-  const size_t ticks = form.Ticks.size();
-  PumpFor(250);
-  EXPECT_EQ(form.Ticks.size(), ticks) << "no tick after StopTimer";
-  timer.StopTimer();  // stopping a stopped timer does nothing
-  EXPECT_FALSE(timer.TimerIsOn());
+  forms::Button cmdOK{form, "cmdOK", {120, 120, 1170, 375}};
+  forms::Button cmdOther{form, "cmdOther", {1400, 120, 1170, 375}};
+  int okClicks = 0;
+  cmdOK.Click = [&] { ++okClicks; };
+  cmdOK.SetDefault(true);
+  form.Show();
+  PumpFor(100);
+  cmdOK.SetFocus();
+  ASSERT_EQ(::GetFocus(), cmdOK.hWnd());
+  ::PostMessageA(cmdOK.hWnd(), WM_KEYDOWN, VK_RETURN, 1);
+  ::PostMessageA(cmdOK.hWnd(), WM_KEYUP, VK_RETURN, 0xC0000001);
+  // The tick arrives before the keys have been taken off the queue.
+  mdlTimer::TimerProc(form.hWnd(), WM_TIMER, 9, ::GetTickCount());
+  EXPECT_EQ(okClicks, 1);
+  ASSERT_EQ(form.Ticks.size(), 1u);
+  EXPECT_EQ(form.Ticks[0].first, 9);
+  form.Unload();
 }
 
 TEST(Timer, StartingAgainBeginsThePeriodAnew) {
