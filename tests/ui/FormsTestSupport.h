@@ -37,9 +37,11 @@ inline void PumpFor(DWORD ms) {
 // One pixel of the screen in twips: figures in twips are met to the pixel.
 inline int Tpp() { return static_cast<int>(std::lround(forms::TwipsPerPixelX())); }
 
-// Writes what the screen shows in the rectangle r as a BMP file in
-// screenshots\ beside the test program.
-inline void SaveScreenRect(const RECT& r, const std::string& name) {
+// Writes what the screen shows of the window (frame included) as a BMP file
+// in screenshots\ beside the test program.
+inline void SaveScreenshot(HWND box, const std::string& name) {
+  RECT r;
+  ::GetWindowRect(box, &r);
   const int w = r.right - r.left, h = r.bottom - r.top;
   HDC screen = ::GetDC(nullptr);
   HDC mem = ::CreateCompatibleDC(screen);
@@ -69,13 +71,6 @@ inline void SaveScreenRect(const RECT& r, const std::string& name) {
   ::DeleteObject(dib);
   ::DeleteDC(mem);
   ::ReleaseDC(nullptr, screen);
-}
-
-// The same of a window, frame included.
-inline void SaveScreenshot(HWND box, const std::string& name) {
-  RECT r;
-  ::GetWindowRect(box, &r);
-  SaveScreenRect(r, name);
 }
 
 }  // namespace formstest
