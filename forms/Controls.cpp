@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "forms/Form.h"
+#include "forms/Menu.h"
 #include "rt/Text.h"
 
 namespace forms {
@@ -119,12 +120,18 @@ HBRUSH Control::OnCtlColor(HDC dc) {
 bool Control::Reflect(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   switch (msg) {
     case WM_COMMAND:
+      if (lParam == 0 && HIWORD(wParam) == 0) return MenuItem::DispatchCommand(LOWORD(wParam));
       if (auto* control = dynamic_cast<Control*>(Window::FromHandle(reinterpret_cast<HWND>(lParam)))) {
         control->OnCommand(HIWORD(wParam));
         result = 0;
         return true;
       }
       return false;
+    case WM_NOTIFY: {
+      auto* hdr = reinterpret_cast<NMHDR*>(lParam);
+      auto* control = dynamic_cast<Control*>(Window::FromHandle(hdr->hwndFrom));
+      return control && control->OnNotify(*hdr, result);
+    }
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
     case WM_CTLCOLOREDIT:
@@ -244,8 +251,14 @@ void Label::FitToText() {
     Move(Left(), Top(), TwipsX(size.cx), TwipsY(size.cy));
 }
 
+void Label::SetForeColor(OleColor color) {
+  foreColor_ = color;
+  if (hWnd()) ::InvalidateRect(hWnd(), nullptr, TRUE);
+}
+
 HBRUSH Label::OnCtlColor(HDC dc) {
   HBRUSH brush = Control::OnCtlColor(dc);
+  if (foreColor_ != SystemColor(COLOR_BTNTEXT)) ::SetTextColor(dc, ResolveColor(foreColor_));
   if (transparent_) ::SetBkMode(dc, TRANSPARENT);
   return brush;
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <utility>
 
+#include "forms/Properties.h"
 #include "forms/Window.h"
 #include "rt/Handles.h"
 
@@ -25,7 +26,7 @@ struct Bounds {
   int Left = 0, Top = 0, Width = 0, Height = 0;
 };
 
-class Control : public Window {
+class Control : public Window, public Object {
  public:
   // A control of form, inside container (nullptr: the form itself), with its
   // design place and size. index >= 0 makes it an element of a control array.
@@ -81,6 +82,8 @@ class Control : public Window {
  protected:
   virtual bool CreateControlWindow(HWND parent, RECT pixels, UINT_PTR id) = 0;
   virtual void OnCommand(UINT code) {}
+  // A WM_NOTIFY of the control's window; true when handled, with its result.
+  virtual bool OnNotify(NMHDR& hdr, LRESULT& result) { return false; }
   // WM_CTLCOLOR* of the control's window: text in the system colour that
   // goes with BackColor, on BackColor (TextColorFor), and its brush. Every
   // control of ours answers so; override only to add to it (a transparent
@@ -141,6 +144,8 @@ class CheckBox : public Control {
   using Control::Control;
   const char* TypeName() const override { return "CheckBox"; }
   std::function<void()> Click;
+  // The bound field name.
+  std::wstring DataField;
   // 0 unchecked, 1 checked.
   int Value() const;
   void SetValue(int value);
@@ -169,6 +174,9 @@ class Label : public Control {
   // true: the container's background shows through.
   bool Transparent() const { return transparent_; }
   void SetTransparent(bool value) { transparent_ = value; }
+  // The text colour (an RGB value or a system colour).
+  OleColor ForeColor() const { return foreColor_; }
+  void SetForeColor(OleColor color);
 
  protected:
   bool CreateControlWindow(HWND parent, RECT pixels, UINT_PTR id) override;
@@ -180,6 +188,7 @@ class Label : public Control {
   DWORD LabelStyle() const;
   void FitToText();
   bool autoSize_ = false, wordWrap_ = false, useMnemonic_ = true, transparent_ = false;
+  OleColor foreColor_ = SystemColor(COLOR_BTNTEXT);
 };
 
 // A window of ours that holds a drawing and may hold other controls.

@@ -1,5 +1,7 @@
 #include "forms/ImageList.h"
 
+#include <utility>
+
 #include "rt/Handles.h"
 #include "rt/Text.h"
 
@@ -36,6 +38,16 @@ int ImageList::AddIcon(const std::wstring& key, HICON icon) {
   keys_.resize(index + 1);
   keys_[index] = key;
   return index;
+}
+
+bool ImageList::MoveImage(int from, int to) {
+  if (from < 0 || from >= Count() || to < 0 || to >= Count()) return false;
+  for (int at = from; at != to; at += to > from ? 1 : -1) {
+    int next = to > from ? at + 1 : at - 1;
+    if (!::ImageList_Copy(list_, next, list_, at, ILCF_SWAP)) return false;
+    std::swap(keys_[static_cast<size_t>(at)], keys_[static_cast<size_t>(next)]);
+  }
+  return true;
 }
 
 bool ImageList::Draw(const std::wstring& key, HDC dc, int x, int y, UINT style) const {

@@ -31,6 +31,9 @@ class ImageList {
   // none) or an icon (copied) under key; the new index, or -1.
   int AddBitmap(const std::wstring& key, HBITMAP bitmap, COLORREF mask = CLR_NONE);
   int AddIcon(const std::wstring& key, HICON icon);
+  // Moves the image at from (with its key) to index to, the images between
+  // shifting by one; false when either is out of range.
+  bool MoveImage(int from, int to);
 
   // Draws the image of key at x,y (ILD_TRANSPARENT by default); false when
   // there is no such key.

@@ -1,0 +1,52 @@
+// Menu items of a form. An item that has items under it holds the platform's
+// drop-down menu with them; an item without any is a command whose Click runs
+// when it is chosen from a menu owned by the form's window. Top-level items
+// are the form's menus for pop-up use; the forms have no menu bar.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace forms {
+
+class Form;
+
+class MenuItem {
+ public:
+  MenuItem(Form& form, std::string name, std::wstring caption, MenuItem* parent = nullptr);
+  ~MenuItem();
+  MenuItem(const MenuItem&) = delete;
+  MenuItem& operator=(const MenuItem&) = delete;
+
+  Form& ParentForm() const { return form_; }
+  MenuItem* Parent() const { return parent_; }
+  const std::string& Name() const { return name_; }
+  const std::wstring& Caption() const { return caption_; }
+  // The drop-down menu of the items under this one; nullptr while it has none.
+  HMENU SubMenu() const { return subMenu_; }
+  // The command identifier of a menu of this item's form.
+  UINT CommandId() const { return id_; }
+  std::function<void()> Click;
+
+  // Runs Click of the item with command identifier id; false when there is none.
+  static bool DispatchCommand(UINT id);
+
+ private:
+  Form& form_;
+  std::string name_;
+  std::wstring caption_;
+  MenuItem* parent_;
+  std::vector<MenuItem*> children_;
+  HMENU subMenu_ = nullptr;
+  UINT id_;
+};
+
+// The form's own pop-up menu: shows the item's drop-down menu, or the item
+// alone, at the mouse position, owned by its form's window; returns once it
+// is closed, the chosen command having arrived as the form's menu command.
+void PopupMenu(MenuItem& item);
+
+}  // namespace forms
