@@ -146,10 +146,10 @@ void Windows() {
                                         nullptr, nullptr, wc.hInstance, nullptr));
   }
   int total = 0;
-  ::EnumWindows([](HWND, LPARAM p) { return ++*reinterpret_cast<int*>(p), TRUE; }, reinterpret_cast<LPARAM>(&total));
+  ::EnumWindows([](HWND, LPARAM p) CALLBACK { return ++*reinterpret_cast<int*>(p), TRUE; }, reinterpret_cast<LPARAM>(&total));
   double bare = MedianMs([](int) {
     ::EnumWindows(
-        [](HWND hwnd, LPARAM) {
+        [](HWND hwnd, LPARAM) CALLBACK {
           char text[513];
           ::GetWindowTextA(hwnd, text, sizeof text);
           return TRUE;
@@ -161,7 +161,7 @@ void Windows() {
   const size_t captionMatches = found.size();
   double bareClass = MedianMs([](int) {
     ::EnumWindows(
-        [](HWND hwnd, LPARAM) {
+        [](HWND hwnd, LPARAM) CALLBACK {
           char name[256];
           ::GetClassNameA(hwnd, name, sizeof name);
           return TRUE;

@@ -221,7 +221,7 @@ void Form::DisableThreadWindows() {
   } walk{hWnd(), &disabledByModal_};
   ::EnumThreadWindows(
       ::GetCurrentThreadId(),
-      [](HWND hwnd, LPARAM lp) -> BOOL {
+      [](HWND hwnd, LPARAM lp) CALLBACK -> BOOL {
         auto* w = reinterpret_cast<Walk*>(lp);
         if (hwnd != w->self && ::GetWindow(hwnd, GW_OWNER) != w->self && ::IsWindowEnabled(hwnd))
           w->disabled->push_back(hwnd);

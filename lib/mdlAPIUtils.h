@@ -148,7 +148,7 @@ std::wstring ServiceErrorText(const std::wstring& sCall, DWORD lCode,
                               const std::wstring& sDatabaseName);
 // The keyboard layout switch of SetClipboardTextRussian; tests replace it
 // where the platform cannot make a layout current for the process.
-using ActivateKeyboardLayoutFn = HKL (*)(HKL hkl, UINT flags);
+using ActivateKeyboardLayoutFn = HKL (WINAPI*)(HKL hkl, UINT flags);
 extern ActivateKeyboardLayoutFn ActivateLayout;
 }  // namespace detail
 

@@ -435,7 +435,7 @@ TEST(Waiting, LetsMessagesRunAndSleepsBetweenThem) {
   ASSERT_NE(window, nullptr);
   static bool ran = false;
   ran = false;
-  ::SetTimer(window, 1, 50, [](HWND hwnd, UINT, UINT_PTR id, DWORD) {
+  ::SetTimer(window, 1, 50, [](HWND hwnd, UINT, UINT_PTR id, DWORD) CALLBACK {
     ran = true;
     ::KillTimer(hwnd, id);
   });

@@ -92,7 +92,7 @@ TEST(KELSetup, SetupProgramRunsSilentlyWhileTheWindowKeepsAnswering) {
   ASSERT_NE(window, nullptr);
   static int ticks = 0;
   ticks = 0;
-  ::SetTimer(window, 1, 100, [](HWND, UINT, UINT_PTR, DWORD) { ++ticks; });
+  ::SetTimer(window, 1, 100, [](HWND, UINT, UINT_PTR, DWORD) CALLBACK { ++ticks; });
   const uint64_t cpuBefore = ProcessorTime();
   const auto start = std::chrono::steady_clock::now();
   RunSetupProgram();

@@ -94,7 +94,7 @@ TEST(RunProcess, MessagesOfTheWaitingThreadRunAtOnce) {
   static std::chrono::steady_clock::time_point handled;
   static WNDPROC previous;
   previous = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(
-      window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+      window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND h, UINT m, WPARAM w, LPARAM l) CALLBACK -> LRESULT {
         if (m == WM_APP) handled = std::chrono::steady_clock::now();
         return ::CallWindowProcA(previous, h, m, w, l);
       })));

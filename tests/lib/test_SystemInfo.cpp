@@ -142,7 +142,7 @@ TEST(Clipboard, TextCarriesTheRussianLocaleAndTheLayoutComesBack) {
   static std::vector<std::pair<UINT_PTR, UINT>> calls;
   calls.clear();
   rt::ScopedHook<detail::ActivateKeyboardLayoutFn> hook(
-      detail::ActivateLayout, +[](HKL hkl, UINT flags) -> HKL {
+      detail::ActivateLayout, +[](HKL hkl, UINT flags) CALLBACK -> HKL {
         calls.emplace_back(reinterpret_cast<UINT_PTR>(hkl), flags);
         ::ActivateKeyboardLayout(hkl, 0);
         // The layout before the first switch: English (United States).

@@ -40,7 +40,7 @@ class DialogAnswerer {
     HWND found = nullptr;
     ::EnumThreadWindows(
         thread,
-        [](HWND hwnd, LPARAM lp) -> BOOL {
+        [](HWND hwnd, LPARAM lp) CALLBACK -> BOOL {
           char cls[16];
           ::GetClassNameA(hwnd, cls, sizeof cls);
           if (strcmp(cls, "#32770") != 0 || !::IsWindowVisible(hwnd)) return TRUE;
@@ -226,7 +226,7 @@ std::wstring TestFace() {
   rt::window_dc dc(nullptr);
   ::EnumFontFamiliesExA(
       dc.get(), &want,
-      [](const LOGFONTA* lf, const TEXTMETRICA*, DWORD type, LPARAM lp) -> int {
+      [](const LOGFONTA* lf, const TEXTMETRICA*, DWORD type, LPARAM lp) CALLBACK -> int {
         auto* f = reinterpret_cast<Found*>(lp);
         if (!(type & TRUETYPE_FONTTYPE) || lf->lfFaceName[0] == '@') return 1;
         if (strcmp(lf->lfFaceName, "Tahoma") == 0) f->tahoma = true;

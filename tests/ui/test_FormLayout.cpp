@@ -402,7 +402,7 @@ TEST(FormLayoutChild, TwipsAndLayoutAt120Dpi) {
   // The options dialog keeps its figures in twips: at 12 twips a pixel its
   // OK button stands at 4740 / 12 = 395 pixels, and its check box fits its text.
   static bool checked = false;
-  UINT_PTR timer = ::SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
+  UINT_PTR timer = ::SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) CALLBACK {
     for (forms::Form* f : forms::LoadedForms()) {
       auto* dlg = dynamic_cast<OptionsDialog*>(f);
       if (!dlg || !dlg->Visible() || checked) continue;

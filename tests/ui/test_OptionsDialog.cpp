@@ -559,7 +559,7 @@ TEST(OptionsDialog, F1AsksForHelpOnTheContextAndNothingElse) {
     EXPECT_EQ(::GetWindowContextHelpId(d.hWnd()), 4711u);
     ::SetWindowSubclass(
         d.hWnd(),
-        [](HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) -> LRESULT {
+        [](HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) CALLBACK -> LRESULT {
           if (msg == WM_HELP) {
             auto* s = reinterpret_cast<Seen*>(data);
             ++s->helps;
