@@ -49,12 +49,14 @@ std::wstring clsRegistry::lTrimBuffer(const char* buffer, DWORD length, bool bBi
 REGSAM clsRegistry::lWithView(HKEY hKeyMain, const std::string& sPath, REGSAM lAccess) {
 #ifdef _WIN64
   // The 32-bit view bit where the platform keeps the views apart: below the
-  // roots, except HKEY_CURRENT_USER outside Software\Classes (one key for
-  // both views there, and a create with the bit costs a call per level under
-  // Wine). A key the class opened already lies in its view.
+  // roots, except HKEY_CLASSES_ROOT (file types and their programs are one
+  // key for both views, and the shell of either kind reads them there) and
+  // HKEY_CURRENT_USER outside Software\Classes (one key for both views
+  // there, and a create with the bit costs a call per level under Wine). A
+  // key the class opened already lies in its view.
   constexpr std::string_view kClasses = "software\\classes";
   const bool bSeparate =
-      IsPredefinedRoot(hKeyMain) &&
+      IsPredefinedRoot(hKeyMain) && hKeyMain != HKEY_CLASSES_ROOT &&
       (hKeyMain != HKEY_CURRENT_USER ||
        (sPath.size() >= kClasses.size() &&
         ::CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, sPath.data(), static_cast<int>(kClasses.size()),
