@@ -56,7 +56,7 @@ struct RunningService {
                                SERVICE_WIN32_OWN_PROCESS, SERVICE_DEMAND_START, SERVICE_ERROR_IGNORE,
                                binary.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr);
     if (!service) return;
-    tavtest::StartTestService(service);
+    ::StartServiceA(service, 0, nullptr);
     for (int i = 0; i < 200; ++i, ::Sleep(50)) {
       SERVICE_STATUS s{};
       if (::QueryServiceStatus(service, &s) && s.dwCurrentState == SERVICE_RUNNING) break;

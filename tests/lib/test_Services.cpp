@@ -45,7 +45,7 @@ TEST(Services, OwnServiceStartsRunsStopsAndGoes) {
   EXPECT_EQ(status.dwCurrentState, static_cast<DWORD>(SERVICE_STOPPED));
   EXPECT_FALSE(IsServiceRunning(L"", L"", rt::FromAnsi(name)));
 
-  ASSERT_TRUE(tavtest::StartTestService(service.h)) << ::GetLastError();
+  ASSERT_TRUE(::StartServiceA(service.h, 0, nullptr)) << ::GetLastError();
   EXPECT_TRUE(WaitState(name, SERVICE_RUNNING));
   EXPECT_TRUE(IsServiceRunning(L"", L"", rt::FromAnsi(name)));
   // The service's name in any letter case.

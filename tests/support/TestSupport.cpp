@@ -83,12 +83,6 @@ std::wstring ExeDir() {
   return path.substr(0, path.find_last_of(L'\\') + 1);
 }
 
-bool StartTestService(SC_HANDLE service) {
-  if (::StartServiceA(service, 0, nullptr)) return true;
-  if (::GetLastError() != ERROR_SERVICE_REQUEST_TIMEOUT) return false;
-  return ::StartServiceA(service, 0, nullptr) || ::GetLastError() == ERROR_SERVICE_ALREADY_RUNNING;
-}
-
 PrefixCatalogues::PrefixCatalogues() {
   char common[MAX_PATH] = "", windows[MAX_PATH] = "";
   ::SHGetSpecialFolderPathA(nullptr, common, CSIDL_PROGRAM_FILES_COMMONX86, TRUE);

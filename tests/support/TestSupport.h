@@ -43,11 +43,6 @@ std::string Utf8(std::wstring_view text);
 // The folder of the running test program, ending with "\".
 std::wstring ExeDir();
 
-// StartServiceA for a test's own service. The first service that a new Wine
-// prefix starts can miss the service manager's answer time (1053) while the
-// prefix's services warm up; that start is tried once more.
-bool StartTestService(SC_HANDLE service);
-
 // The maker's catalogue files of the test prefix (KEL.CFG below the common
 // program files folder, KEL.INI in the Windows folder), moved aside for as
 // long as the guard lives and put back afterwards.
