@@ -38,6 +38,10 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   # Windows without a window manager of Wine's own: under a bare X server
   # Wine would otherwise wait two seconds for every window that closes.
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+  # The first service a new prefix starts waits for the prefix's service
+  # desktop to come up, longer than the service manager's default answer
+  # time of 10 s: give the tests' own services a minute.
+  wine reg add 'HKLM\System\CurrentControlSet\Control' /v ServicesPipeTimeout /t REG_DWORD /d 60000 /f >/dev/null 2>&1
 fi
 # The Windows fonts Wine ships (Debian's fonts-wine: Tahoma, MS Sans Serif,
 # Marlett): this Wine does not look in their folder, so they are linked into
