@@ -42,6 +42,7 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   # desktop to come up, longer than the service manager's default answer
   # time of 10 s: give the tests' own services a minute.
   wine reg add 'HKLM\System\CurrentControlSet\Control' /v ServicesPipeTimeout /t REG_DWORD /d 60000 /f >/dev/null 2>&1
+  wineserver -k 2>/dev/null || true  # the service manager reads it at its start
 fi
 # The Windows fonts Wine ships (Debian's fonts-wine: Tahoma, MS Sans Serif,
 # Marlett): this Wine does not look in their folder, so they are linked into
