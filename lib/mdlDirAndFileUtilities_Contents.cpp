@@ -37,29 +37,42 @@ bool ReadAllBytes(const std::wstring& path, std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
+// Line by line as the run time reads them: a CR or CR LF ends a line, a lone
+// LF stays inside its line; the lines are joined with CR LF, so every line
+// end becomes CR LF and the last line's end is dropped. Done in one pass over
+// the whole file.
 std::wstring ReadFileToString(const std::wstring& sPath) {
-  std::wstring text;
-  const std::wstring where = L"в функции ReadFileToString";
-  rt::File file;
-  if (!WithRetry(where, [&] { return file.Open(sPath, rt::OpenMode::Input); })) return {};
-  bool first = true;
-  std::wstring line;
-  for (;;) {
-    if (!file.LineInput(line)) {
-      if (rt::ErrorState().Number == rt::err::InputPastEnd) break;
-      if (mdlErrorHandle::AskFileErrorAction(where, false) != kRetry) return {};
-      rt::ClearError();
-      continue;
+  std::vector<uint8_t> bytes;
+  if (!WithRetry(L"в функции ReadFileToString", [&] { return ReadAllBytes(sPath, bytes); })) return {};
+  const char* const begin = reinterpret_cast<const char*>(bytes.data());
+  size_t size = bytes.size();
+  if (size > 0 && begin[size - 1] == '\r')
+    --size;
+  else if (size > 1 && begin[size - 2] == '\r' && begin[size - 1] == '\n')
+    size -= 2;
+  std::string_view rest(begin, size);
+  // The usual file already ends every line with CR LF and needs no copy.
+  bool lone = false;
+  for (size_t i = rest.find_first_of("\r\n"); i != std::string_view::npos; i = rest.find_first_of("\r\n", i + 1)) {
+    if (rest[i] == '\n' || i + 1 == rest.size() || rest[i + 1] != '\n') {
+      lone = true;
+      break;
     }
-    if (!first) text += L"\r\n";
-    first = false;
-    if (line.find(L'\n') == std::wstring::npos)
-      text += line;
-    else
-      text += rt::ReplaceAll(line, L"\n", L"\r\n");
+    ++i;
   }
-  rt::ClearError();
-  return text;
+  if (!lone) return rt::FromAnsi(rest);
+  std::string text;
+  text.reserve(rest.size() + rest.size() / 16);
+  for (size_t i = 0; i < rest.size(); ++i) {
+    const char c = rest[i];
+    if (c == '\r' || c == '\n') {
+      text += "\r\n";
+      if (c == '\r' && i + 1 < rest.size() && rest[i + 1] == '\n') ++i;
+    } else {
+      text += c;
+    }
+  }
+  return rt::FromAnsi(text);
 }
 
 std::wstring ReadFileToBigString(const std::wstring& sPath) {

@@ -89,6 +89,12 @@ std::vector<std::wstring> Split(const std::wstring& sText, const std::wstring& s
   const std::wstring text = mode == rt::Compare::Text ? rt::UCase(sText) : std::wstring();
   const std::wstring delim = mode == rt::Compare::Text ? rt::UCase(sDelim) : sDelim;
   const std::wstring& hay = mode == rt::Compare::Text ? text : sText;
+  // The pieces are counted first, so the list is allocated once.
+  size_t count = 1;
+  for (size_t at = hay.find(delim); at != std::wstring::npos && (lLimit < 0 || count < static_cast<size_t>(lLimit));
+       at = hay.find(delim, at + delim.size()))
+    ++count;
+  pieces.reserve(count);
   size_t from = 0;
   for (;;) {
     if (lLimit > 0 && static_cast<int32_t>(pieces.size()) == lLimit - 1) break;

@@ -332,14 +332,27 @@ bool File::ReadRest(std::vector<uint8_t>& bytes) {
   }
   bytes.assign(buffer_.begin() + static_cast<ptrdiff_t>(pos_), buffer_.end());
   pos_ = buffer_.size();
-  char chunk[65536];
-  for (;;) {
-    DWORD got = 0;
-    if (!::ReadFile(handle_.get(), chunk, sizeof chunk, &got, nullptr))
-      return RecordWin32Error(FileOp::Access);
-    if (got == 0) break;
-    bytes.insert(bytes.end(), chunk, chunk + got);
+  // Reads straight into the result, sized once from what is left of the file;
+  // a file that grows meanwhile is still read to its end.
+  LARGE_INTEGER here{}, zero{};
+  size_t size = bytes.size();
+  if (::SetFilePointerEx(handle_.get(), zero, &here, FILE_CURRENT)) {
+    const int64_t left = Length() - here.QuadPart;
+    if (left > 0) bytes.resize(size + static_cast<size_t>(left));
   }
+  constexpr size_t kChunk = 1 << 22;
+  for (;;) {
+    if (bytes.size() - size < kChunk / 16) bytes.resize(size + kChunk);
+    DWORD got = 0;
+    const DWORD want = static_cast<DWORD>(std::min(bytes.size() - size, kChunk));
+    if (!::ReadFile(handle_.get(), bytes.data() + size, want, &got, nullptr)) {
+      bytes.resize(size);
+      return RecordWin32Error(FileOp::Access);
+    }
+    size += got;
+    if (got == 0) break;
+  }
+  bytes.resize(size);
   eof_ = true;
   return true;
 }

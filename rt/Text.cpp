@@ -44,9 +44,11 @@ std::string ToUtf8(std::wstring_view text) { return Encode(text, CP_UTF8); }
 
 std::wstring FromAnsi(std::string_view text) {
   if (text.empty()) return {};
-  int n = ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring out(static_cast<size_t>(n), L'\0');
-  ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
+  // One pass: no code page makes more UTF-16 units than it has bytes.
+  std::wstring out(text.size(), L'\0');
+  const int n = ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), out.data(),
+                                      static_cast<int>(out.size()));
+  out.resize(static_cast<size_t>(n));
   return out;
 }
 
@@ -105,6 +107,10 @@ size_t InStr(std::wstring_view text, std::wstring_view what, size_t start, Compa
   if (start < 1) start = 1;
   if (start > text.size() + 1) return 0;
   if (what.empty()) return start;
+  if (mode == Compare::Binary) {
+    const size_t at = text.find(what, start - 1);
+    return at == std::wstring_view::npos ? 0 : at + 1;
+  }
   for (size_t pos = start - 1; pos + what.size() <= text.size(); ++pos)
     if (EqualAt(text, pos, what, mode)) return pos + 1;
   return 0;
@@ -121,7 +127,12 @@ size_t InStrRev(std::wstring_view text, std::wstring_view what, Compare mode) {
 std::wstring ReplaceAll(std::wstring_view text, std::wstring_view what, std::wstring_view by,
                         Compare mode) {
   if (what.empty()) return std::wstring(text);
+  // Sized once from the number of matches, so a long text is not copied over
+  // and over as it grows.
+  size_t matches = 0;
+  for (size_t at = 0; (at = InStr(text, what, at + 1, mode)) != 0; at += what.size() - 1) ++matches;
   std::wstring out;
+  out.reserve(text.size() - matches * what.size() + matches * by.size());
   size_t from = 0;
   for (size_t at; (at = InStr(text, what, from + 1, mode)) != 0; from = at - 1 + what.size()) {
     out.append(text.substr(from, at - 1 - from));
