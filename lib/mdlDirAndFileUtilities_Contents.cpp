@@ -35,6 +35,11 @@ bool ReadAllBytes(const std::wstring& path, std::vector<uint8_t>& bytes) {
   return file.Open(path, rt::OpenMode::Input) && file.ReadRest(bytes);
 }
 
+bool ReadAllText(const std::wstring& path, std::wstring& text) {
+  rt::File file;
+  return file.Open(path, rt::OpenMode::Input) && file.ReadRestText(text);
+}
+
 }  // namespace
 
 // Line by line as the run time reads them: a CR or CR LF ends a line, a lone
@@ -42,43 +47,39 @@ bool ReadAllBytes(const std::wstring& path, std::vector<uint8_t>& bytes) {
 // end becomes CR LF and the last line's end is dropped. Done in one pass over
 // the whole file.
 std::wstring ReadFileToString(const std::wstring& sPath) {
-  std::vector<uint8_t> bytes;
-  if (!WithRetry(L"в функции ReadFileToString", [&] { return ReadAllBytes(sPath, bytes); })) return {};
-  const char* const begin = reinterpret_cast<const char*>(bytes.data());
-  size_t size = bytes.size();
-  if (size > 0 && begin[size - 1] == '\r')
-    --size;
-  else if (size > 1 && begin[size - 2] == '\r' && begin[size - 1] == '\n')
-    size -= 2;
-  std::string_view rest(begin, size);
+  std::wstring text;
+  if (!WithRetry(L"в функции ReadFileToString", [&] { return ReadAllText(sPath, text); })) return {};
+  if (!text.empty() && text.back() == L'\r')
+    text.pop_back();
+  else if (text.size() > 1 && text.ends_with(L"\r\n"))
+    text.resize(text.size() - 2);
   // The usual file already ends every line with CR LF and needs no copy.
   bool lone = false;
-  for (size_t i = rest.find_first_of("\r\n"); i != std::string_view::npos; i = rest.find_first_of("\r\n", i + 1)) {
-    if (rest[i] == '\n' || i + 1 == rest.size() || rest[i + 1] != '\n') {
-      lone = true;
-      break;
-    }
-    ++i;
+  for (size_t i = 0; i < text.size() && !lone; ++i) {
+    if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n')
+      ++i;
+    else
+      lone = text[i] == L'\r' || text[i] == L'\n';
   }
-  if (!lone) return rt::FromAnsi(rest);
-  std::string text;
-  text.reserve(rest.size() + rest.size() / 16);
-  for (size_t i = 0; i < rest.size(); ++i) {
-    const char c = rest[i];
-    if (c == '\r' || c == '\n') {
-      text += "\r\n";
-      if (c == '\r' && i + 1 < rest.size() && rest[i + 1] == '\n') ++i;
+  if (!lone) return text;
+  std::wstring mended;
+  mended.reserve(text.size() + text.size() / 16);
+  for (size_t i = 0; i < text.size(); ++i) {
+    const wchar_t c = text[i];
+    if (c == L'\r' || c == L'\n') {
+      mended += L"\r\n";
+      if (c == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') ++i;
     } else {
-      text += c;
+      mended += c;
     }
   }
-  return rt::FromAnsi(text);
+  return mended;
 }
 
 std::wstring ReadFileToBigString(const std::wstring& sPath) {
-  std::vector<uint8_t> bytes;
-  if (!WithRetry(L"в функции ReadFileToBigString", [&] { return ReadAllBytes(sPath, bytes); })) return {};
-  return rt::FromAnsi(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  std::wstring text;
+  if (!WithRetry(L"в функции ReadFileToBigString", [&] { return ReadAllText(sPath, text); })) return {};
+  return text;
 }
 
 bool ReadFileToByteArray(const std::wstring& sPath, std::vector<uint8_t>& aBytes) {

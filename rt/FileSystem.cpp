@@ -357,6 +357,37 @@ bool File::ReadRest(std::vector<uint8_t>& bytes) {
   return true;
 }
 
+bool File::ReadRestText(std::wstring& text) {
+  CPINFO cp{};
+  if (!handle_ || !::GetCPInfo(CP_ACP, &cp) || cp.MaxCharSize != 1) {
+    std::vector<uint8_t> bytes;
+    if (!ReadRest(bytes)) return false;
+    text = FromAnsi(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    return true;
+  }
+  // A code page of one byte a character converts chunk by chunk into the
+  // text, with no copy of the whole file's bytes on the way.
+  text = FromAnsi(std::string_view(buffer_.data() + pos_, buffer_.size() - pos_));
+  pos_ = buffer_.size();
+  LARGE_INTEGER here{}, zero{};
+  if (::SetFilePointerEx(handle_.get(), zero, &here, FILE_CURRENT)) {
+    const int64_t left = Length() - here.QuadPart;
+    if (left > 0) text.reserve(text.size() + static_cast<size_t>(left));
+  }
+  std::vector<char> chunk(1 << 20);
+  for (;;) {
+    DWORD got = 0;
+    if (!::ReadFile(handle_.get(), chunk.data(), static_cast<DWORD>(chunk.size()), &got, nullptr))
+      return RecordWin32Error(FileOp::Access);
+    if (got == 0) break;
+    const size_t at = text.size();
+    text.resize(at + got);
+    ::MultiByteToWideChar(CP_ACP, 0, chunk.data(), static_cast<int>(got), text.data() + at, static_cast<int>(got));
+  }
+  eof_ = true;
+  return true;
+}
+
 int64_t File::Length() const {
   LARGE_INTEGER size{};
   if (!handle_ || !::GetFileSizeEx(handle_.get(), &size)) return 0;

@@ -98,6 +98,8 @@ class File {
   bool WriteBytes(const void* data, size_t size);
   // The whole file's bytes from the current position on.
   bool ReadRest(std::vector<uint8_t>& bytes);
+  // The same bytes as text of the ANSI code page.
+  bool ReadRestText(std::wstring& text);
   int64_t Length() const;
 
  private:
