@@ -4,6 +4,7 @@
 
 #include "forms/Form.h"
 #include "forms/Menu.h"
+#include "rt/App.h"
 #include "rt/Text.h"
 
 namespace forms {
@@ -143,8 +144,38 @@ bool Control::Reflect(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
         }
       }
       return false;
+    case WM_SETCURSOR: {
+      // The screen-wide pointer first, then that of the control under the mouse.
+      HCURSOR cursor = rt::ScreenCursor();
+      if (!cursor && LOWORD(lParam) == HTCLIENT) cursor = CursorOver(reinterpret_cast<HWND>(wParam));
+      if (!cursor) return false;
+      ::SetCursor(cursor);
+      result = TRUE;
+      return true;
+    }
     default: return false;
   }
+}
+
+HCURSOR Control::Cursor() const {
+  if (mousePointer_ == rt::pointer::Custom && mouseIcon_) return mouseIcon_;
+  return rt::PointerCursor(mousePointer_);
+}
+
+HCURSOR Control::CursorOver(HWND hwnd) {
+  // The window the mouse is over: down from the one that asks, through the
+  // windows that let the mouse pass (labels) to the innermost visible one.
+  POINT pt{};
+  ::GetCursorPos(&pt);
+  for (;;) {
+    POINT local = pt;
+    ::ScreenToClient(hwnd, &local);
+    HWND child = ::ChildWindowFromPointEx(hwnd, local, CWP_SKIPINVISIBLE);
+    if (!child || child == hwnd) break;
+    hwnd = child;
+  }
+  auto* control = dynamic_cast<Control*>(Window::FromHandle(hwnd));
+  return control ? control->Cursor() : nullptr;
 }
 
 // ---- Button ---------------------------------------------------------------

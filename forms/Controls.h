@@ -62,6 +62,14 @@ class Control : public Window, public Object {
   const std::wstring& ToolTipText() const { return toolTip_; }
   void SetToolTipText(const std::wstring& text);
 
+  // The mouse pointer over the control: 0 the window's own, else a number
+  // as the screen-wide pointer takes (rt/App.h); 99 shows MouseIcon (not
+  // owned). The screen-wide pointer, when set, wins.
+  int32_t MousePointer() const { return mousePointer_; }
+  void SetMousePointer(int32_t value) { mousePointer_ = value; }
+  HCURSOR MouseIcon() const { return mouseIcon_; }
+  void SetMouseIcon(HCURSOR icon) { mouseIcon_ = icon; }
+
   void SetFocus();
   // Repaints at once.
   void Refresh();
@@ -100,6 +108,11 @@ class Control : public Window, public Object {
 
  private:
   void ApplyBounds();
+  // The cursor of MousePointer; nullptr for 0.
+  HCURSOR Cursor() const;
+  // The cursor of the control under the mouse inside hwnd (hwnd itself when
+  // none is); nullptr when that is not a control or keeps its own.
+  static HCURSOR CursorOver(HWND hwnd);
 
   Form& form_;
   std::string name_;
@@ -111,6 +124,8 @@ class Control : public Window, public Object {
   std::wstring caption_;
   std::wstring tag_;
   std::wstring toolTip_;
+  int32_t mousePointer_ = 0;
+  HCURSOR mouseIcon_ = nullptr;
 };
 
 class Button : public Control {

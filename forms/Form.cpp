@@ -444,12 +444,6 @@ LRESULT Form::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       result = DefaultProc(msg, wParam, lParam);
       if (!closeEnabled_) ApplyCloseEnabled();
       return result;
-    case WM_SETCURSOR:
-      if (HCURSOR cursor = rt::ScreenCursor()) {
-        ::SetCursor(cursor);
-        return TRUE;
-      }
-      break;
     case WM_TIMER:
       for (Timer* t : std::vector<Timer*>(timers_)) {
         if (t->id_ == wParam && t->enabled_) {

@@ -132,6 +132,13 @@ const std::vector<Row>& Table() {
                     [](Control& c, int, const Variant& v) { c.SetVisible(Long(v) != 0); }),
       Prop<Control>(L"Enabled", [](const Control& c, int) { return Variant(c.Enabled()); },
                     [](Control& c, int, const Variant& v) { c.SetEnabled(Long(v) != 0); }),
+      Prop<Control>(L"MousePointer", [](const Control& c, int) { return L(c.MousePointer()); },
+                    [](Control& c, int, const Variant& v) { c.SetMousePointer(Long(v)); }),
+      // A handle of the platform keeps its value in 32 bits.
+      Prop<Control>(L"MouseIcon", [](const Control& c, int) { return L(reinterpret_cast<intptr_t>(c.MouseIcon())); },
+                    [](Control& c, int, const Variant& v) {
+                      c.SetMouseIcon(reinterpret_cast<HCURSOR>(static_cast<intptr_t>(Long(v))));
+                    }),
   };
   return rows;
 }

@@ -217,10 +217,13 @@ class clsRegistry {
   static int32_t HexToLong(std::wstring_view sText);
 
   // Key trees. Each gives whether everything it was to copy arrived.
-  bool lCopyValue(HKEY hSourceKey, HKEY hTargetKey, const std::wstring& sKeyValueName);
-  bool lCopyValues(HKEY hSourceKey, HKEY hTargetKey);
+  // bNewTarget: the target key has just been created, so none of the values
+  // exists there yet and each is written without looking for it first.
+  bool lCopyValue(HKEY hSourceKey, HKEY hTargetKey, const std::wstring& sKeyValueName,
+                  bool bNewTarget);
+  bool lCopyValues(HKEY hSourceKey, HKEY hTargetKey, bool bNewTarget = false);
   bool lCopyKeyTree(HKEY hKeyMain, const std::wstring& sSourcePath, const std::wstring& sTargetPath,
-                    HKEY hSourceKey, HKEY hTargetKey);
+                    HKEY hSourceKey, HKEY hTargetKey, bool bNewTarget);
 
   rt::unique_hkey hCurrentKey;
 };

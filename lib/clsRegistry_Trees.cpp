@@ -102,7 +102,8 @@ bool clsRegistry::ImportKeyFromINI(HKEY hKeyMain, const std::wstring& sSubKeyNam
   return true;
 }
 
-bool clsRegistry::lCopyValue(HKEY hSourceKey, HKEY hTargetKey, const std::wstring& sKeyValueName) {
+bool clsRegistry::lCopyValue(HKEY hSourceKey, HKEY hTargetKey, const std::wstring& sKeyValueName,
+                             bool bNewTarget) {
   rt::Variant value;
   DWORD type = 0;
   // A value that could not be read (too long, vanished) leaves no type.
@@ -116,17 +117,17 @@ bool clsRegistry::lCopyValue(HKEY hSourceKey, HKEY hTargetKey, const std::wstrin
     for (wchar_t ch : text) bytes.Items.emplace_back(static_cast<uint8_t>(rt::AnsiCode(ch)));
     value = std::move(bytes);
   }
-  return lPutValue(hTargetKey, sKeyValueName, value, type, true, false);
+  return lPutValue(hTargetKey, sKeyValueName, value, type, true, false, bNewTarget);
 }
 
-bool clsRegistry::lCopyValues(HKEY hSourceKey, HKEY hTargetKey) {
+bool clsRegistry::lCopyValues(HKEY hSourceKey, HKEY hTargetKey, bool bNewTarget) {
   std::vector<std::wstring> names;
   lEnumValues(hSourceKey, names);
   DWORD values = 0, subKeys = 0;
   // The listing ends early at a value too long to read.
   bool complete = CountKey(hSourceKey, values, subKeys) && names.size() == values;
   for (const std::wstring& name : names)
-    if (!lCopyValue(hSourceKey, hTargetKey, name)) complete = false;
+    if (!lCopyValue(hSourceKey, hTargetKey, name, bNewTarget)) complete = false;
   return complete;
 }
 
@@ -162,20 +163,23 @@ bool clsRegistry::CopyKey(HKEY hKeyMain, const std::wstring& sSubKeyName,
   if (!result) return false;
   rt::unique_hkey source, target;
   if (!lOpenKey(hKeyMain, sSubKeyName, source, kAccessAll, false, true)) return false;
-  if (!lCreateKey(hKeyMain, sNewSubKeyName, target, true)) {
+  DWORD disposition = 0;
+  if (!lCreateKey(hKeyMain, sNewSubKeyName, target, true, &disposition)) {
     lCloseKey(source);
     return false;
   }
-  result = lCopyKeyTree(hKeyMain, sSubKeyName, sNewSubKeyName, source.get(), target.get());
+  result = lCopyKeyTree(hKeyMain, sSubKeyName, sNewSubKeyName, source.get(), target.get(),
+                        disposition == REG_CREATED_NEW_KEY);
   lCloseKey(target);
   lCloseKey(source);
   return result;
 }
 
 bool clsRegistry::lCopyKeyTree(HKEY hKeyMain, const std::wstring& sSourcePath,
-                               const std::wstring& sTargetPath, HKEY hSourceKey, HKEY hTargetKey) {
+                               const std::wstring& sTargetPath, HKEY hSourceKey, HKEY hTargetKey,
+                               bool bNewTarget) {
   const std::wstring sourcePrefix = PathPrefix(sSourcePath), targetPrefix = PathPrefix(sTargetPath);
-  bool complete = lCopyValues(hSourceKey, hTargetKey);
+  bool complete = lCopyValues(hSourceKey, hTargetKey, bNewTarget);
   std::vector<std::wstring> names;
   if (lEnumSubKeys(hSourceKey, names) == 0) names.clear();
   DWORD values = 0, subKeys = 0;

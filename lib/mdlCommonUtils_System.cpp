@@ -3,10 +3,12 @@
 #include <vector>
 
 #include "lib/mdlCommonUtils.h"
+#include "forms/Controls.h"
 #include "rt/App.h"
 #include "rt/Error.h"
 #include "rt/FileSystem.h"
 #include "rt/Text.h"
+#include "ui/ImageListContainerForm.h"
 
 namespace mdlCommonUtils {
 
@@ -40,6 +42,15 @@ void Wait(float sngSeconds) {
     ::MsgWaitForMultipleObjects(0, nullptr, FALSE, left > 0x7FFFFFFE ? 0x7FFFFFFE : static_cast<DWORD>(left) + 1,
                                 QS_ALLINPUT);
   }
+}
+
+void SetHandCursor(bool bOn, forms::Control& oControl, HCURSOR oMouseIcon) {
+  if (!bOn) {
+    oControl.SetMousePointer(rt::pointer::Default);
+    return;
+  }
+  oControl.SetMouseIcon(oMouseIcon ? oMouseIcon : ImageListContainerForm::Instance().HandCursor());
+  oControl.SetMousePointer(rt::pointer::Custom);
 }
 
 void CopyFont(const StdFontRef& oSource, const StdFontRef& oTarget) {

@@ -93,8 +93,10 @@ void DoEvents() {
   while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchThreadMessage(msg);
 }
 
-HCURSOR ScreenCursor() {
-  switch (ScreenPointer()) {
+HCURSOR ScreenCursor() { return PointerCursor(ScreenPointer()); }
+
+HCURSOR PointerCursor(int32_t value) {
+  switch (value) {
     case pointer::Default: return nullptr;
     case 2: return ::LoadCursor(nullptr, IDC_CROSS);
     case 3: return ::LoadCursor(nullptr, IDC_IBEAM);

@@ -87,5 +87,8 @@ int32_t GetScreenMousePointer();
 // The cursor that the screen-wide pointer stands for; nullptr for Default
 // (each window then shows its own).
 HCURSOR ScreenCursor();
+// The system cursor of a pointer number; nullptr for Default, the arrow for
+// Custom and unknown numbers (their icon is the caller's).
+HCURSOR PointerCursor(int32_t value);
 
 }  // namespace rt

@@ -7,11 +7,13 @@
 #include <chrono>
 
 #include "RegistryTestSupport.h"
+#include "forms/Form.h"
 #include "lib/mdlCommonUtils.h"
 #include "lib/mdlConstantsGlobal.h"
 #include "rt/Error.h"
 #include "rt/Locale.h"
 #include "support/TestSupport.h"
+#include "ui/ImageListContainerForm.h"
 
 using namespace mdlCommonUtils;
 using tavtest::Utf8;
@@ -454,6 +456,33 @@ TEST(Waiting, LetsMessagesRunAndSleepsBetweenThem) {
   ::DestroyWindow(window);
   Wait(0);
   Wait(-1);
+}
+
+TEST(Pointer, HandCursorOverARealControl) {
+  class LinkForm : public forms::Form {
+   public:
+    LinkForm() : Form("HandCursor", {0, 0, 3000, 1500}) {}
+    forms::Label lblLink{*this, "lblLink", {120, 120, 1500, 255}};
+  } form;
+  form.Show();
+  auto cursorOver = [&form] {
+    const HWND hwnd = form.lblLink.hWnd();
+    ::SetCursor(nullptr);
+    ::SendMessageA(hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    return ::GetCursor();
+  };
+  const HCURSOR hand = ImageListContainerForm::Instance().HandCursor(),
+                arrow = ::LoadCursor(nullptr, IDC_ARROW), cross = ::LoadCursor(nullptr, IDC_CROSS);
+  ASSERT_NE(hand, nullptr);
+  SetHandCursor(true, form.lblLink);
+  EXPECT_EQ(form.lblLink.MousePointer(), 99);
+  EXPECT_EQ(cursorOver(), hand) << "the program's hand";
+  SetHandCursor(true, form.lblLink, cross);
+  EXPECT_EQ(cursorOver(), cross) << "the icon given";
+  SetHandCursor(false, form.lblLink, cross);
+  EXPECT_EQ(form.lblLink.MousePointer(), 0);
+  EXPECT_EQ(cursorOver(), arrow);
+  form.Unload();
 }
 
 TEST(EventLog, OneStringNoDataAndTheSourceReleased) {

@@ -187,21 +187,62 @@ TEST(Forms, AModalFormWithoutOwnerHasATaskBarButtonAndComesToTheFront) {
   EXPECT_EQ(foreground, self) << "in front";
 }
 
+// The cursor a window sets when the mouse moves in its client area.
+HCURSOR CursorOver(HWND hwnd) {
+  ::SetCursor(nullptr);
+  ::SendMessageA(hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  return ::GetCursor();
+}
+
 TEST(Forms, EveryWindowShowsTheScreenWideMousePointer) {
   EventForm form("Pointer");
   form.Show();
   const HCURSOR arrow = ::LoadCursor(nullptr, IDC_ARROW), wait = ::LoadCursor(nullptr, IDC_WAIT);
-  auto cursorOver = [](HWND hwnd) {
-    ::SetCursor(nullptr);
-    ::SendMessageA(hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
-    return ::GetCursor();
-  };
+  auto cursorOver = CursorOver;
   rt::SetScreenMousePointer(rt::pointer::Hourglass);
   EXPECT_EQ(cursorOver(form.hWnd()), wait);
   EXPECT_EQ(cursorOver(form.cmdOK.hWnd()), wait) << "a control asks its form first";
   EXPECT_EQ(cursorOver(form.pctDraw.hWnd()), wait);
   rt::SetScreenMousePointer(rt::pointer::Default);
   EXPECT_EQ(cursorOver(form.cmdOK.hWnd()), arrow);
+}
+
+TEST(Forms, ControlsShowTheirOwnMousePointerByProperty) {
+  EventForm form("ControlPointer");
+  form.Show();
+  const HCURSOR arrow = ::LoadCursor(nullptr, IDC_ARROW), cross = ::LoadCursor(nullptr, IDC_CROSS),
+                wait = ::LoadCursor(nullptr, IDC_WAIT), icon = ::LoadCursor(nullptr, IDC_HAND);
+  // A label (the mouse passes it to the form), a system button, a window of ours.
+  for (forms::Control* control : std::vector<forms::Control*>{&form.lblInfo, &form.cmdOK, &form.pctDraw}) {
+    SCOPED_TRACE(control->Name());
+    const HWND hwnd = control->hWnd();
+    EXPECT_EQ(CursorOver(hwnd), arrow) << "the window's own by default";
+    ASSERT_TRUE(forms::SetProperty(*control, L"MousePointer", rt::Variant(int32_t{2})));
+    EXPECT_EQ(CursorOver(hwnd), cross);
+    ASSERT_TRUE(forms::SetProperty(*control, L"mouseicon",
+                                   rt::Variant(static_cast<int32_t>(reinterpret_cast<intptr_t>(icon)))));
+    EXPECT_EQ(CursorOver(hwnd), cross) << "the icon only with the custom pointer";
+    control->SetMousePointer(rt::pointer::Custom);
+    EXPECT_EQ(CursorOver(hwnd), icon);
+    EXPECT_EQ(forms::GetLongProperty(*control, L"MousePointer"), 99);
+    EXPECT_EQ(control->MouseIcon(), icon);
+    rt::SetScreenMousePointer(rt::pointer::Hourglass);
+    EXPECT_EQ(CursorOver(hwnd), wait) << "the screen-wide pointer wins";
+    rt::SetScreenMousePointer(rt::pointer::Default);
+    control->SetMouseIcon(nullptr);
+    EXPECT_EQ(CursorOver(hwnd), arrow) << "custom without an icon";
+    control->SetMousePointer(rt::pointer::Default);
+    EXPECT_EQ(CursorOver(hwnd), arrow);
+  }
+  // Over a label the form is asked: the label under the mouse still shows its pointer.
+  form.lblInfo.SetMousePointer(2);
+  RECT r;
+  ::GetWindowRect(form.lblInfo.hWnd(), &r);
+  ASSERT_TRUE(::SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+  EXPECT_EQ(CursorOver(form.hWnd()), cross);
+  ::GetWindowRect(form.hWnd(), &r);
+  ASSERT_TRUE(::SetCursorPos(r.right - 20, r.bottom - 20));
+  EXPECT_EQ(CursorOver(form.hWnd()), arrow) << "over the form itself";
 }
 
 TEST(Forms, LabelsSizeThemselvesToTheirText) {
