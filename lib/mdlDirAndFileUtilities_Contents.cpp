@@ -17,19 +17,6 @@ namespace mdlDirAndFileUtilities {
 
 namespace {
 
-constexpr int32_t kRetry = 4;
-
-// Runs step until it succeeds; after a failure asks the file-error question
-// and gives up on any answer but Retry.
-template <typename Step>
-bool WithRetry(const std::wstring& where, Step step) {
-  for (;;) {
-    rt::ClearError();
-    if (step()) return true;
-    if (mdlErrorHandle::AskFileErrorAction(where, false) != kRetry) return false;
-  }
-}
-
 bool ReadAllBytes(const std::wstring& path, std::vector<uint8_t>& bytes) {
   rt::File file;
   return file.Open(path, rt::OpenMode::Input) && file.ReadRest(bytes);
@@ -48,7 +35,7 @@ bool ReadAllText(const std::wstring& path, std::wstring& text) {
 // the whole file.
 std::wstring ReadFileToString(const std::wstring& sPath) {
   std::wstring text;
-  if (!WithRetry(L"в функции ReadFileToString", [&] { return ReadAllText(sPath, text); })) return {};
+  if (!mdlErrorHandle::RetryFileStep(L"в функции ReadFileToString", [&] { return ReadAllText(sPath, text); })) return {};
   if (!text.empty() && text.back() == L'\r')
     text.pop_back();
   else if (text.size() > 1 && text.ends_with(L"\r\n"))
@@ -78,32 +65,32 @@ std::wstring ReadFileToString(const std::wstring& sPath) {
 
 std::wstring ReadFileToBigString(const std::wstring& sPath) {
   std::wstring text;
-  if (!WithRetry(L"в функции ReadFileToBigString", [&] { return ReadAllText(sPath, text); })) return {};
+  if (!mdlErrorHandle::RetryFileStep(L"в функции ReadFileToBigString", [&] { return ReadAllText(sPath, text); })) return {};
   return text;
 }
 
 bool ReadFileToByteArray(const std::wstring& sPath, std::vector<uint8_t>& aBytes) {
   const std::wstring where = L"в функции ReadFileToByteArray";
   rt::File file;
-  if (!WithRetry(where, [&] { return file.Open(sPath, rt::OpenMode::Input); })) return false;
+  if (!mdlErrorHandle::RetryFileStep(where, [&] { return file.Open(sPath, rt::OpenMode::Input); })) return false;
   if (file.Length() == 0) {
     file.Close();
     rt::MsgBox(L"Файл " + sPath + L" пуст!", MB_OK | MB_ICONSTOP);
     return true;
   }
   std::vector<uint8_t> bytes;
-  if (!WithRetry(where, [&] { return ReadAllBytes(sPath, bytes); })) return false;
+  if (!mdlErrorHandle::RetryFileStep(where, [&] { return ReadAllBytes(sPath, bytes); })) return false;
   aBytes = std::move(bytes);
   return true;
 }
 
 bool SaveByteArrayToFile(const std::vector<uint8_t>& aBytes, const std::wstring& sPath) {
-  return WithRetry(L"в функции SaveByteArrayToFile", [&] { return rt::WriteFileComplete(sPath, aBytes.data(), aBytes.size()); });
+  return mdlErrorHandle::RetryFileStep(L"в функции SaveByteArrayToFile", [&] { return rt::WriteFileComplete(sPath, aBytes.data(), aBytes.size()); });
 }
 
 bool SaveStringToFile(const std::wstring& sText, const std::wstring& sPath) {
   const std::string bytes = rt::ToAnsi(sText) + "\r\n";
-  return WithRetry(L"в функции SaveStringToFile", [&] { return rt::WriteFileComplete(sPath, bytes.data(), bytes.size()); });
+  return mdlErrorHandle::RetryFileStep(L"в функции SaveStringToFile", [&] { return rt::WriteFileComplete(sPath, bytes.data(), bytes.size()); });
 }
 
 bool HasUtf8Bom(const std::vector<uint8_t>& aBytes) {

@@ -24,19 +24,6 @@ namespace mdlDirAndFileUtilities {
 
 namespace {
 
-constexpr int32_t kRetry = 4;
-
-// Runs step until it succeeds; after a failure asks the file-error question
-// with where, and gives up on any answer but Retry.
-template <typename Step>
-bool WithRetry(const std::wstring& where, Step step) {
-  for (;;) {
-    rt::ClearError();
-    if (step()) return true;
-    if (mdlErrorHandle::AskFileErrorAction(where, false) != kRetry) return false;
-  }
-}
-
 // One entry of a folder with its attributes ("." and ".." left out).
 struct Entry {
   std::wstring Name;
@@ -102,7 +89,7 @@ bool DirExists(std::wstring path) {
 
 bool CreateDir(const std::wstring& sPath) {
   if (DirExists(sPath)) return true;
-  if (!WithRetry(L"при создании каталога " + sPath, [&] { return MakeOneFolder(sPath); })) return false;
+  if (!mdlErrorHandle::RetryFileStep(L"при создании каталога " + sPath, [&] { return MakeOneFolder(sPath); })) return false;
   return DirExists(sPath);
 }
 
@@ -116,7 +103,7 @@ bool MakeDirPath(std::wstring& sPath, bool bClear) {
     if (slash == std::wstring::npos || slash + 1 < 3) return false;
     std::wstring parent = t.substr(0, slash + 1);
     if (!MakeDirPath(parent, false)) return false;
-    if (!WithRetry(L"при создании каталога " + sPath, [&] { return MakeOneFolder(t) || DirExists(t); }))
+    if (!mdlErrorHandle::RetryFileStep(L"при создании каталога " + sPath, [&] { return MakeOneFolder(t) || DirExists(t); }))
       return false;
     result = DirExists(t);
   }
@@ -233,16 +220,16 @@ bool CopyDir(std::wstring& sSrcDir, const std::wstring& sDstDir, const std::wstr
   const std::wstring target = AddBackslash(sDstDir) + sSrcDir.substr(last + 1);
   // A target inside the source would be copied into itself without end.
   const std::wstring sourceKey = FullFolderKey(sSrcDir);
-  if (!WithRetry(L"CopyDir", [&] {
+  if (!mdlErrorHandle::RetryFileStep(L"CopyDir", [&] {
         if (!FullFolderKey(target).starts_with(sourceKey)) return true;
         rt::RaiseError(rt::err::PathFileAccess);
         return false;
       }))
     return false;
-  if (!DirExists(target) && !WithRetry(L"CopyDir", [&] { return MakeOneFolder(target) || DirExists(target); }))
+  if (!DirExists(target) && !mdlErrorHandle::RetryFileStep(L"CopyDir", [&] { return MakeOneFolder(target) || DirExists(target); }))
     return false;
   std::vector<Entry> entries;
-  if (!WithRetry(L"CopyDir", [&] { return ListEntries(sSrcDir, entries); })) return false;
+  if (!mdlErrorHandle::RetryFileStep(L"CopyDir", [&] { return ListEntries(sSrcDir, entries); })) return false;
   const std::wstring mask = rt::UCase(sMask);
   for (const Entry& entry : entries) {
     std::wstring path = sSrcDir + entry.Name;
@@ -250,7 +237,7 @@ bool CopyDir(std::wstring& sSrcDir, const std::wstring& sDstDir, const std::wstr
       if (!CopyDir(path, target, L"*.*")) return false;
     } else if (rt::Like(rt::UCase(entry.Name), mask)) {
       const std::string from = rt::AnsiPath(path), to = rt::AnsiPath(target + entry.Name);
-      if (!WithRetry(L"CopyDir", [&] {
+      if (!mdlErrorHandle::RetryFileStep(L"CopyDir", [&] {
             if (::CopyFileA(from.c_str(), to.c_str(), FALSE)) return true;
             return rt::RecordWin32Error(rt::FileOp::Open);
           }))

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "rt/Error.h"
+
 namespace mdlErrorHandle {
 
 // "Ошибка <number> <sWhere>:" CR LF CR LF <description> CR LF, the description
@@ -28,6 +30,16 @@ int32_t AskErrorAction(const std::wstring& sWhere, bool bAllowIgnore,
                        const std::wstring& sDescription = {});
 // AskErrorAction with the file-error text (GetFileErrorText) as description.
 int32_t AskFileErrorAction(const std::wstring& sWhere, bool bAllowIgnore);
+// Runs step until it succeeds; after each failure asks AskFileErrorAction
+// (without Ignore) with sWhere and gives up on any answer but retry (4).
+template <typename Step>
+bool RetryFileStep(const std::wstring& sWhere, Step step) {
+  for (;;) {
+    rt::ClearError();
+    if (step()) return true;
+    if (AskFileErrorAction(sWhere, false) != 4) return false;
+  }
+}
 // For a database lock error: the busy text in the system's own box, with the
 // lock text behind the details button "Сведения" and the buttons of
 // AskErrorAction; any other error: AskErrorAction.
