@@ -1,7 +1,8 @@
 // Files and texts: CopyDir and DeleteDirTree of 10 000 small files in 100
 // folders against xcopy and rd; CopyFileChecked of 200 MB against CopyFileA
 // with the memory it takes; whole-file reads of 50 MB against ReadFile; the
-// toolbox's replace and split at 100 KB, 300 KB and 1 MB (medians).
+// toolbox's replace and split from 100 KB to 3 MB beside a bare copy
+// (medians).
 #include <windows.h>
 #include <psapi.h>
 
@@ -112,15 +113,41 @@ int main() {
   std::printf("50 MB text: ReadFile %.2f s, ReadFileToString %.2f s (%.2fx), ReadFileToBigString %.2f s (%.2fx); %zu, %zu characters\n",
               raw, lines, lines / raw, whole, whole / raw, n1, n2);
 
-  for (size_t kb : {100, 300, 1000}) {
+  // Time per KB of each text operation, beside a bare copy of the text with
+  // one pass over it: past about 500 KB the platform's heap gives every block
+  // fresh pages, a cost per KB that the copy pays as much as the operations.
+  // A cost growing faster than the text shows as a step (time per KB at one
+  // size over the size before) above the copy's.
+  const wchar_t* const names[] = {L"bare copy", L"ReplaceDelimiters", L"ReplaceAll", L"SplitToArray"};
+  const size_t sizes[] = {100, 300, 1000, 3000};
+  double perKb[4][4];
+  for (size_t i = 0; i < 4; ++i) {
+    const size_t kb = sizes[i];
     std::wstring t;
     while (t.size() < kb * 1024) t += L"слово, другое; третье. ";
     std::wstring delims;
-    const double rep = Median(7, [&] { mdlStringUtils::ReplaceDelimiters(t, delims, L"_"); });
-    const double all = Median(7, [&] { mdlStringUtils::ReplaceAll(t, L"-", {L"слово", L"другое"}); });
-    const double split = Median(7, [&] { mdlStringUtils::SplitToArray(t, L", "); });
-    std::printf("%zu KB: ReplaceDelimiters %.2f us/KB, ReplaceAll %.2f us/KB, SplitToArray %.2f us/KB\n", kb,
-                rep * 1e6 / kb, all * 1e6 / kb, split * 1e6 / kb);
+    const double times[] = {
+        Median(7, [&] {
+          std::wstring copy(t);
+          for (wchar_t& ch : copy)
+            if (ch == L',') ch = L'_';
+          volatile wchar_t keep = copy[0];
+          (void)keep;
+        }),
+        Median(7, [&] { mdlStringUtils::ReplaceDelimiters(t, delims, L"_"); }),
+        Median(7, [&] { mdlStringUtils::ReplaceAll(t, L"-", {L"слово", L"другое"}); }),
+        Median(7, [&] { mdlStringUtils::SplitToArray(t, L", "); }),
+    };
+    std::printf("%zu KB:", kb);
+    for (size_t op = 0; op < 4; ++op) {
+      perKb[op][i] = times[op] * 1e6 / kb;
+      std::printf(" %ls %.2f us/KB%s", names[op], perKb[op][i], op < 3 ? "," : "\n");
+    }
+  }
+  for (size_t i = 1; i < 4; ++i) {
+    std::printf("step %zu KB -> %zu KB:", sizes[i - 1], sizes[i]);
+    for (size_t op = 0; op < 4; ++op)
+      std::printf(" %ls %.2fx%s", names[op], perKb[op][i] / perKb[op][i - 1], op < 3 ? "," : "\n");
   }
   scratch = base;
   DeleteDirTree(scratch);
