@@ -15,8 +15,6 @@ using mdlRegistry::GetRootKeyName;
 namespace {
 // Every name buffer offered to the platform, and every class-name buffer.
 constexpr DWORD kNameBufferLength = 4096;
-// The data buffer of the listing of values.
-constexpr DWORD kDataBufferLength = 4096;
 // The longest part of a path that the ANSI calls take in one step under
 // Wine (its static conversion buffer holds MAX_PATH characters).
 constexpr size_t kPathPartLength = 240;
@@ -220,7 +218,7 @@ int16_t clsRegistry::lEnumNames(HKEY hKey, std::vector<std::wstring>& sNames, bo
 }
 
 bool clsRegistry::lKeyValueExists(HKEY hKey, const std::wstring& sKeyValueName,
-                                  int32_t* KeyValueType) {
+                                  int32_t* KeyValueType, std::vector<BYTE>* pData) {
   DWORD type = 0;
   bool exists = false;
   if (!hKey) {
@@ -235,6 +233,10 @@ bool clsRegistry::lKeyValueExists(HKEY hKey, const std::wstring& sKeyValueName,
     if (!exists && code != ERROR_FILE_NOT_FOUND)
       ShowMessage(ErrorNo(code) + L" при вызове функции RegQueryEx (lKeyValueExists): sKeyValueName=" +
                   sKeyValueName);
+    if (pData) {
+      data.resize(exists ? std::min(dataLength, kDataBufferLength) : 0);
+      *pData = std::move(data);
+    }
   }
   if (KeyValueType) *KeyValueType = exists ? static_cast<int32_t>(type) : 0;
   return exists;

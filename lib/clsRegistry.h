@@ -138,6 +138,8 @@ class clsRegistry {
   bool CheckWriteAccess(HKEY hKeyMain);
 
  private:
+  // The data buffer of every read of a value and of the listing of values.
+  static constexpr DWORD kDataBufferLength = 4096;
   class RegFileWriter;
 
   // Every open, create and delete passes its mask through lWithView: the
@@ -180,7 +182,9 @@ class clsRegistry {
   int16_t lEnumValues(HKEY hKey, std::vector<std::wstring>& sValueNames);
   // The listing both of them are: sub-keys, or values with bValues.
   int16_t lEnumNames(HKEY hKey, std::vector<std::wstring>& sNames, bool bValues);
-  bool lKeyValueExists(HKEY hKey, const std::wstring& sKeyValueName, int32_t* KeyValueType = nullptr);
+  // With pData, the value's data as read (at most 4096 bytes) go there.
+  bool lKeyValueExists(HKEY hKey, const std::wstring& sKeyValueName, int32_t* KeyValueType = nullptr,
+                       std::vector<BYTE>* pData = nullptr);
   bool lDeleteValue(HKEY hKey, const std::wstring& sKeyValueName);
   bool lDeleteValues(HKEY hKey);
   static std::wstring lTrimBuffer(const char* buffer, DWORD length, bool bBinary);

@@ -10,9 +10,6 @@
 
 namespace {
 
-// The data buffer of every read of a text.
-constexpr DWORD kDataBufferLength = 4096;
-
 // Values may be replaced only within their family: texts, binary, numbers.
 int TypeFamily(int32_t type) {
   switch (type) {
@@ -43,36 +40,29 @@ bool clsRegistry::lGetValue(HKEY hKey, const std::wstring& sKeyValueName, rt::Va
   }
   std::string name;
   if (!lToAnsi(sKeyValueName, name, true, L" в функции lGetValue: ")) return false;
+  // One read gives the type and the data.
   int32_t found = 0;
-  if (!lKeyValueExists(hKey, sKeyValueName, &found)) return true;  // the default stays
+  std::vector<BYTE> data;
+  if (!lKeyValueExists(hKey, sKeyValueName, &found, &data)) return true;  // the default stays
   type = static_cast<DWORD>(found);
   switch (found) {
     case REG_SZ:
     case REG_EXPAND_SZ:
-    case REG_BINARY: {
-      std::vector<char> data(kDataBufferLength);
-      DWORD length = kDataBufferLength;
-      LONG code = ::RegQueryValueExA(hKey, name.c_str(), nullptr, nullptr,
-                                     reinterpret_cast<BYTE*>(data.data()), &length);
-      if (code != ERROR_SUCCESS) {
-        ShowMessage(ErrorNo(code) + L" при вызове функции RegQueryStringValue (lGetValue): sKeyValueName = " +
-                    sKeyValueName);
-        return false;
-      }
-      value = lTrimBuffer(data.data(), std::min(length, kDataBufferLength), found == REG_BINARY);
+    case REG_BINARY:
+      value = lTrimBuffer(reinterpret_cast<const char*>(data.data()), static_cast<DWORD>(data.size()),
+                          found == REG_BINARY);
       return true;
-    }
     case REG_DWORD:
     case REG_DWORD_BIG_ENDIAN: {
-      DWORD number = 0, length = sizeof number;
-      LONG code = ::RegQueryValueExA(hKey, name.c_str(), nullptr, nullptr,
-                                     reinterpret_cast<BYTE*>(&number), &length);
-      if (code != ERROR_SUCCESS) {
-        ShowMessage(ErrorNo(code) + L" при вызове функции RegQueryNumericValue (lGetValue): sKeyValueName = " +
+      // A number stored in more than four bytes does not fit (234).
+      if (data.size() > sizeof(DWORD)) {
+        ShowMessage(ErrorNo(ERROR_MORE_DATA) + L" при вызове функции RegQueryNumericValue (lGetValue): sKeyValueName = " +
                     sKeyValueName);
         return false;
       }
       // The bytes in memory order, also for the big-endian type.
+      DWORD number = 0;
+      std::copy(data.begin(), data.end(), reinterpret_cast<BYTE*>(&number));
       value = static_cast<int32_t>(number);
       return true;
     }

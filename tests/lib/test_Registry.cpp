@@ -136,6 +136,8 @@ TEST(RegistryKeys, DataOver4096BytesCountAsAFailureAndAsAbsent) {
   SetRaw(scratch.Path(), "big", Sz(std::string(5000, 'x')));
   SetRaw(scratch.Path(), "c", Sz("3"));
   SetRaw(scratch.Path(), "fits", Sz(std::string(4095, 'y')));
+  // A number stored in eight bytes: present, but its four bytes cannot hold it.
+  SetRaw(scratch.Path(), "wide", {REG_DWORD, std::string("\1\0\0\0\0\0\0\0", 8)});
   MakeKey(scratch / L"sub");
   clsRegistry reg;
   tavtest::MessageBoxRecorder boxes;
@@ -148,10 +150,12 @@ TEST(RegistryKeys, DataOver4096BytesCountAsAFailureAndAsAbsent) {
   EXPECT_EQ(type, 0);
   EXPECT_EQ(reg.GetValueAsString(HKCU, scratch.Path(), L"big", L"def"), L"def");
   EXPECT_EQ(reg.GetValueAsString(HKCU, scratch.Path(), L"fits").size(), 4095u);
+  EXPECT_EQ(reg.GetValueAsString(HKCU, scratch.Path(), L"wide", L"def"), L"def");
   EXPECT_EQ(BoxTexts(boxes), (std::vector<std::wstring>{
                               L"Ошибка №234 при вызове функции RegEnumValue (lEnumValues)",
                               L"Ошибка №234 при вызове функции RegQueryEx (lKeyValueExists): sKeyValueName=big",
-                              L"Ошибка №234 при вызове функции RegQueryEx (lKeyValueExists): sKeyValueName=big"}));
+                              L"Ошибка №234 при вызове функции RegQueryEx (lKeyValueExists): sKeyValueName=big",
+                              L"Ошибка №234 при вызове функции RegQueryNumericValue (lGetValue): sKeyValueName = wide"}));
 }
 
 TEST(RegistryKeys, DeletesValuesAndWholeTrees) {
