@@ -1,16 +1,15 @@
 #include "forms/OptionButton.h"
 
-#include <commctrl.h>
-
 #include <vector>
 
 #include "forms/Form.h"
 
 namespace forms {
 
-OptionButton::~OptionButton() {
-  if (hWnd()) ::RemoveWindowSubclass(hWnd(), &OptionButton::KeyProc, 0);
-}
+namespace {
+// The button class's own procedure, which KeyProc hands messages on to.
+WNDPROC g_buttonProc = nullptr;
+}  // namespace
 
 template <class F>
 void OptionButton::ForEachInGroup(F f) const {
@@ -25,8 +24,13 @@ bool OptionButton::CreateControlWindow(HWND parent, RECT px, UINT_PTR id) {
     return false;
   ::SendMessageA(hWnd(), BM_SETCHECK, value_ ? BST_CHECKED : BST_UNCHECKED, 0);
   // The group is ours to walk (the dialog manager's groups would need group
-  // marks on every other control of the form).
-  ::SetWindowSubclass(hWnd(), &OptionButton::KeyProc, 0, reinterpret_cast<DWORD_PTR>(this));
+  // marks on every other control of the form). KeyProc goes in front of the
+  // button's procedure; not through the common controls' subclassing, which
+  // looks its data up in a window property on every message, a round trip
+  // to the window server.
+  const auto previous = reinterpret_cast<WNDPROC>(
+      ::SetWindowLongPtrA(hWnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&OptionButton::KeyProc)));
+  if (!g_buttonProc) g_buttonProc = previous;
   UpdateTabStops();
   return true;
 }
@@ -44,7 +48,7 @@ void OptionButton::SetValue(bool value) {
     ForEachInGroup([this](OptionButton& other) {
       if (&other == this) return;
       other.value_ = false;
-      if (other.hWnd()) ::SendMessageA(other.hWnd(), BM_SETCHECK, BST_UNCHECKED, 0);
+      if (other.hWnd() && other.Value()) ::SendMessageA(other.hWnd(), BM_SETCHECK, BST_UNCHECKED, 0);
     });
   }
   UpdateTabStops();
@@ -106,23 +110,23 @@ void OptionButton::MoveCheck(bool forward) {
   next->SetValue(true);
 }
 
-LRESULT CALLBACK OptionButton::KeyProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
-                                       UINT_PTR, DWORD_PTR self) {
-  auto* option = reinterpret_cast<OptionButton*>(self);
+LRESULT CALLBACK OptionButton::KeyProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  const bool arrow = wParam == VK_UP || wParam == VK_DOWN || wParam == VK_LEFT || wParam == VK_RIGHT;
   switch (msg) {
     case WM_GETDLGCODE:
-      if (lParam && (wParam == VK_UP || wParam == VK_DOWN || wParam == VK_LEFT || wParam == VK_RIGHT))
-        return ::DefSubclassProc(hwnd, msg, wParam, lParam) | DLGC_WANTARROWS;
+      if (lParam && arrow)
+        return ::CallWindowProcA(g_buttonProc, hwnd, msg, wParam, lParam) | DLGC_WANTARROWS;
       break;
     case WM_KEYDOWN:
-      if (wParam == VK_UP || wParam == VK_LEFT || wParam == VK_DOWN || wParam == VK_RIGHT) {
+      // The object is gone while its window is destroyed.
+      if (auto* option = dynamic_cast<OptionButton*>(Window::FromHandle(hwnd)); option && arrow) {
         option->MoveCheck(wParam == VK_DOWN || wParam == VK_RIGHT);
         return 0;
       }
       break;
     default: break;
   }
-  return ::DefSubclassProc(hwnd, msg, wParam, lParam);
+  return ::CallWindowProcA(g_buttonProc, hwnd, msg, wParam, lParam);
 }
 
 }  // namespace forms

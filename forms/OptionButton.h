@@ -15,7 +15,6 @@ namespace forms {
 class OptionButton : public Control {
  public:
   using Control::Control;
-  ~OptionButton() override;
   const char* TypeName() const override { return "OptionButton"; }
   // The user checked it (mouse, keyboard or SetValue(true) on an unchecked one).
   std::function<void()> Click;
@@ -30,8 +29,8 @@ class OptionButton : public Control {
   void OnCommand(UINT code) override;
 
  private:
-  static LRESULT CALLBACK KeyProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
-                                  UINT_PTR id, DWORD_PTR self);
+  // In front of the button's procedure: the arrow keys move the check.
+  static LRESULT CALLBACK KeyProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   // The other option buttons of the same container, in the order they were made.
   template <class F>
   void ForEachInGroup(F f) const;

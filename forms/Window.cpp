@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 #include "rt/Handles.h"
 #include "rt/Text.h"
@@ -30,8 +31,45 @@ const ScreenDpi& Dpi() {
   return dpi;
 }
 
-// The property under which a window of ours keeps its object.
-constexpr char kWindowProp[] = "TavForms.Window";
+// The object of every window the forms layer made. A table in the process,
+// not a window property: the platform keeps properties in its window server,
+// and every message to one of our windows looks its object up.
+class WindowTable {
+ public:
+  WindowTable() { ::InitializeCriticalSection(&lock_); }
+  WindowTable(const WindowTable&) = delete;
+  WindowTable& operator=(const WindowTable&) = delete;
+  void Set(HWND hwnd, Window* window) {
+    Locked([&] { windows_[hwnd] = window; });
+  }
+  void Remove(HWND hwnd) {
+    Locked([&] { windows_.erase(hwnd); });
+  }
+  Window* Find(HWND hwnd) {
+    Window* window = nullptr;
+    Locked([&] {
+      auto it = windows_.find(hwnd);
+      if (it != windows_.end()) window = it->second;
+    });
+    return window;
+  }
+
+ private:
+  template <class F>
+  void Locked(F f) {
+    ::EnterCriticalSection(&lock_);
+    f();
+    ::LeaveCriticalSection(&lock_);
+  }
+  CRITICAL_SECTION lock_;
+  std::unordered_map<HWND, Window*> windows_;
+};
+
+// Never deleted: windows may still be looked up while the process ends.
+WindowTable& Windows() {
+  static WindowTable* table = new WindowTable;
+  return *table;
+}
 
 }  // namespace
 
@@ -97,7 +135,7 @@ HBRUSH BrushOf(OleColor color) {
 Window::~Window() { DestroyHandle(); }
 
 Window* Window::FromHandle(HWND hwnd) {
-  return hwnd ? static_cast<Window*>(::GetPropA(hwnd, kWindowProp)) : nullptr;
+  return hwnd ? Windows().Find(hwnd) : nullptr;
 }
 
 bool Window::CreateOwnWindow(const char* className, bool dialogExtra, UINT classStyle,
@@ -132,7 +170,7 @@ bool Window::CreateSystemWindow(const char* className, DWORD exStyle, DWORD styl
   hwnd_ = ::CreateWindowExA(exStyle, className, rt::ToAnsi(text).c_str(), style, px.left, px.top,
                             px.right - px.left, px.bottom - px.top, parent,
                             reinterpret_cast<HMENU>(id), ::GetModuleHandleA(nullptr), nullptr);
-  if (hwnd_) ::SetPropA(hwnd_, kWindowProp, this);
+  if (hwnd_) Windows().Set(hwnd_, this);
   return hwnd_ != nullptr;
 }
 
@@ -142,7 +180,7 @@ void Window::DestroyHandle() {
   if (ownClass_) {
     ::DestroyWindow(hwnd);  // WM_NCDESTROY forgets the handle
   } else {
-    ::RemovePropA(hwnd, kWindowProp);
+    Windows().Remove(hwnd);
     hwnd_ = nullptr;
     ::DestroyWindow(hwnd);
   }
@@ -164,13 +202,13 @@ LRESULT CALLBACK Window::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
   if (msg == WM_NCCREATE) {
     auto* self = static_cast<Window*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
     self->hwnd_ = hwnd;
-    ::SetPropA(hwnd, kWindowProp, self);
+    Windows().Set(hwnd, self);
   }
   Window* self = FromHandle(hwnd);
   if (!self) return ::DefWindowProcA(hwnd, msg, wParam, lParam);
   if (msg == WM_NCDESTROY) {
     LRESULT result = self->DefaultProc(msg, wParam, lParam);
-    ::RemovePropA(hwnd, kWindowProp);
+    Windows().Remove(hwnd);
     self->hwnd_ = nullptr;
     return result;
   }
