@@ -3,6 +3,9 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <map>
+#include <vector>
 
 #include "rt/App.h"
 #include "rt/Text.h"
@@ -199,16 +202,28 @@ void Form::PlaceAtStartUp(HWND owner) {
 
 void Form::ArrangeTabOrder() {
   // The dialog manager walks the children of each window in z-order: each
-  // container's controls are put into it top to bottom, then left to right.
-  std::vector<Control*> sorted;
+  // container's controls are put into it in reading order. Controls side by
+  // side make one row, read from the left: a control joins the row when its
+  // top lies above the middle of the row's first (top-most) control.
+  std::map<HWND, std::vector<Control*>> containers;
   for (Control* control : controls_)
-    if (control->hWnd()) sorted.push_back(control);
-  std::stable_sort(sorted.begin(), sorted.end(), [](const Control* a, const Control* b) {
-    return a->Top() != b->Top() ? a->Top() < b->Top() : a->Left() < b->Left();
-  });
-  for (Control* control : sorted) {
-    ::SetWindowPos(control->hWnd(), HWND_BOTTOM, 0, 0, 0, 0,
-                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    if (control->hWnd()) containers[::GetParent(control->hWnd())].push_back(control);
+  for (auto& [container, list] : containers) {
+    std::stable_sort(list.begin(), list.end(), [](const Control* a, const Control* b) {
+      return a->Top() != b->Top() ? a->Top() < b->Top() : a->Left() < b->Left();
+    });
+    for (size_t row = 0; row < list.size();) {
+      const int middle = list[row]->Top() + list[row]->Height() / 2;
+      size_t end = row + 1;
+      while (end < list.size() && list[end]->Top() < middle) ++end;
+      std::stable_sort(list.begin() + static_cast<std::ptrdiff_t>(row),
+                       list.begin() + static_cast<std::ptrdiff_t>(end),
+                       [](const Control* a, const Control* b) { return a->Left() < b->Left(); });
+      row = end;
+    }
+    for (Control* control : list)
+      ::SetWindowPos(control->hWnd(), HWND_BOTTOM, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
   }
 }
 

@@ -525,25 +525,33 @@ TEST(OptionsDialog, LayoutFigures) {
 }
 
 TEST(OptionsDialog, TabGoesInVisualOrder) {
-  OptionsDialog dlg;
-  Call call;
-  call.iCancelMode = -1;
-  call.vNoDlgInFuture = false;
-  call.vInitVar = rt::Variant(int16_t{1});
-  std::vector<std::wstring> seen;
-  Script script(dlg);
-  for (int i = 0; i < 5; ++i) {
-    script.Do([&](OptionsDialog&) {
-      seen.push_back(WindowText(::GetFocus()));
-      Key(VK_TAB);
-    });
-    script.Wait(50);
-  }
-  script.Do([](OptionsDialog&) { Key(VK_ESCAPE); });
-  script.Run(call);
-  // The checked option, the check box, OK, Отмена, and round again.
-  EXPECT_EQ(seen, (std::vector<std::wstring>{L"Второй", L"Не предлагать выбор в дальнейшем", L"OK",
-                                             L"Отмена", L"Второй"}));
+  // The focus met on Tab after Tab from the start.
+  auto tabs = [](int16_t iCancelMode, int count) {
+    OptionsDialog dlg;
+    Call call;
+    call.iCancelMode = iCancelMode;
+    call.vNoDlgInFuture = false;
+    call.vInitVar = rt::Variant(int16_t{1});
+    std::vector<std::wstring> seen;
+    Script script(dlg);
+    for (int i = 0; i < count; ++i) {
+      script.Do([&](OptionsDialog&) {
+        seen.push_back(WindowText(::GetFocus()));
+        Key(VK_TAB);
+      });
+      script.Wait(50);
+    }
+    script.Do([](OptionsDialog&) { Key(VK_RETURN); });
+    script.Run(call);
+    return seen;
+  };
+  // The checked option, the check box on its own row, OK, Отмена, and round again.
+  EXPECT_EQ(tabs(-1, 5), (std::vector<std::wstring>{L"Второй", L"Не предлагать выбор в дальнейшем", L"OK",
+                                                    L"Отмена", L"Второй"}));
+  // Without Cancel the check box stands beside OK, a little lower: one row,
+  // read from the left.
+  EXPECT_EQ(tabs(0, 4), (std::vector<std::wstring>{L"Второй", L"Не предлагать выбор в дальнейшем", L"OK",
+                                                   L"Второй"}));
 }
 
 TEST(OptionsDialog, F1AsksForHelpOnTheContextAndNothingElse) {
