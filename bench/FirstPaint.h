@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "ui/mdlMsgBox.h"
+
 namespace firstpaint {
 
 inline constexpr UINT kPainted = WM_APP + 17;
@@ -60,6 +62,18 @@ double MedianMs(F show, int runs) {
   if (times.empty()) return -1;
   std::sort(times.begin(), times.end());
   return times[times.size() / 2];
+}
+
+// The message box both first-paint benchmarks show: the system's own box
+// (ownBox) or the platform's standard box, asked the same question.
+inline double MessageBoxMs(bool ownBox, int runs) {
+  return MedianMs(
+      [ownBox] {
+        bool checked = false;
+        mdlMsgBox::ShowMessageBox(L"Сохранить изменения в документе перед закрытием?", 4 + 32, false, L"", L"", 0,
+                                  0, ownBox, L"", checked, L"", false, 60, L"", L"", L"", 0);
+      },
+      runs);
 }
 
 }  // namespace firstpaint

@@ -5,23 +5,16 @@
 # counting the same run without the copy); the processor time of the wait
 # for a setup program; the time per element of the sorts.
 set -euo pipefail
-bench=$TAV_BUILD_DIR/bench
-exe=$bench/bench_keytrees.exe
-cd "$bench"
-work=$(mktemp -d)
-trap 'rm -rf "$work"; wine "$exe" cleanup >/dev/null 2>&1 || true' EXIT
+# shellcheck source=regtrace.sh
+. "$(dirname "$0")/regtrace.sh" bench_keytrees
 # Output goes through files, not pipes (Wine's services may hold a pipe open).
 wine "$exe" copy "${TAV_BENCH_REPETITIONS:-3}" >"$work/copy.txt"
 tr -d '\r' <"$work/copy.txt"
 
-traced() {
-  WINEDEBUG=trace+reg wine "$exe" "$@" >/dev/null 2>"$work/trace.txt" || true
-  grep -o 'trace:reg:Nt[A-Za-z]* (' "$work/trace.txt" | tr -d ' (' | sort | uniq -c
-}
-traced cleanup >"$work/none"
-traced copysmall >"$work/ours"
-traced cleanup >/dev/null
-traced copytreesmall >"$work/theirs"
+traced "$exe" cleanup >"$work/none"
+traced "$exe" copysmall >"$work/ours"
+traced "$exe" cleanup >/dev/null
+traced "$exe" copytreesmall >"$work/theirs"
 echo "registry calls per value (200 values in 20 keys; the same program's tree building included in both):"
 printf '%-14s %10s %10s %10s %10s %10s %8s\n' "" EnumValue QueryValue SetValue CreateKey OpenKey total
 row() {

@@ -7,12 +7,8 @@
 # calls of each program's own start (and of exporting an empty key)
 # subtracted.
 set -euo pipefail
-bench=$TAV_BUILD_DIR/bench
-exe=$bench/bench_registry.exe
-cd "$bench"
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"; wine "$exe" cleanup >/dev/null 2>&1 || true' EXIT
+# shellcheck source=regtrace.sh
+. "$(dirname "$0")/regtrace.sh" bench_registry
 # Output goes through files, not pipes: Wine's services, when this is the
 # first program of the session, would hold a pipe open after it ends.
 wine "$exe" run "${TAV_BENCH_REPETITIONS:-5}" >"$work/run.txt"
@@ -21,11 +17,6 @@ tr -d '\r' <"$work/run.txt"
 temp='C:\windows\temp'
 printf 'REGEDIT4\r\n' > "$WINEPREFIX/drive_c/windows/temp/tav_bench_empty.reg"
 wine "$exe" prepare "$temp\\tav_bench_small.reg"
-# One trace line per call (the lines that show a result are left out).
-traced() {
-  WINEDEBUG=trace+reg wine "$@" >/dev/null 2>"$work/trace.txt"
-  grep -o 'trace:reg:Nt[A-Za-z]* (' "$work/trace.txt" | tr -d ' (' | sort | uniq -c
-}
 traced "$exe" import "$temp\\tav_bench_empty.reg" > "$work/ours.start"
 traced regedit.exe /S "$temp\\tav_bench_empty.reg" > "$work/theirs.start"
 traced "$exe" export "$temp\\tav_bench_out.reg" empty > "$work/export.ours.start"
@@ -41,7 +32,7 @@ rm -f "$WINEPREFIX"/drive_c/windows/temp/tav_bench_{empty,small,out}.reg
 echo "platform calls per value (200 values in 20 keys; process start and fixed costs subtracted):"
 printf '%-22s %10s %10s %10s %10s %10s\n' "" EnumValue QueryValue SetValue CreateKey OpenKey
 row() {  # label, counts, start counts
-  awk -v label="$1" '
+  LC_ALL=C awk -v label="$1" '
     FNR == NR { start[$2] = $1; next }
     { n[$2] = $1 }
     END {

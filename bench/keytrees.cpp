@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "ValueTree.h"
 #include "lib/clsRegistry.h"
 #include "lib/mdlCommonUtils.h"
 #include "lib/mdlKELUtils.h"
@@ -44,46 +45,10 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-// groups x (1 + keysPerGroup) keys, each with 10 values: texts, numbers, binaries.
+// The benchmark's tree made anew.
 void BuildTree(int groups, int keysPerGroup) {
   ::RegDeleteTreeA(HKEY_CURRENT_USER, kBase);
-  auto fill = [](HKEY key, int k) {
-    char name[32], text[128];
-    for (int i = 0; i < 4; ++i) {
-      std::snprintf(name, sizeof name, "text%d", i);
-      std::snprintf(text, sizeof text, "C:\\Program Files\\KEL\\TAV\\data_%d_%d.dat", k, i);
-      ::RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
-                       static_cast<DWORD>(std::strlen(text) + 1));
-    }
-    for (int i = 0; i < 3; ++i) {
-      std::snprintf(name, sizeof name, "num%d", i);
-      DWORD n = static_cast<DWORD>(k * 7919 + i);
-      ::RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&n), sizeof n);
-    }
-    for (int i = 0; i < 3; ++i) {
-      std::snprintf(name, sizeof name, "bin%d", i);
-      BYTE bytes[48];
-      for (int b = 0; b < 48; ++b) bytes[b] = static_cast<BYTE>(k + i * b);
-      ::RegSetValueExA(key, name, 0, REG_BINARY, bytes, 16 + 16 * i);
-    }
-  };
-  int counter = 0;
-  for (int g = 0; g < groups; ++g) {
-    char path[128];
-    std::snprintf(path, sizeof path, "%s\\g%02d", kSource, g);
-    rt::unique_hkey group;
-    ::RegCreateKeyExA(HKEY_CURRENT_USER, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                      group.addressof(), nullptr);
-    fill(group.get(), counter++);
-    for (int k = 0; k < keysPerGroup; ++k) {
-      char sub[16];
-      std::snprintf(sub, sizeof sub, "k%03d", k);
-      rt::unique_hkey key;
-      ::RegCreateKeyExA(group.get(), sub, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.addressof(),
-                        nullptr);
-      fill(key.get(), counter++);
-    }
-  }
+  bench::BuildValueTree(kSource, groups, keysPerGroup);
 }
 
 bool CopyOurs(const char* target) {

@@ -7,29 +7,13 @@
 #include <cstdio>
 
 #include "FirstPaint.h"
-#include "ui/mdlMsgBox.h"
-
-namespace {
-
-double MedianMs(bool ownBox, int runs) {
-  return firstpaint::MedianMs(
-      [ownBox] {
-        bool checked = false;
-        mdlMsgBox::ShowMessageBox(L"Сохранить изменения в документе перед закрытием?", 4 + 32, false,
-                                  L"", L"", 0, 0, ownBox, L"", checked, L"", false, 60, L"", L"",
-                                  L"", 0);
-      },
-      runs);
-}
-
-}  // namespace
 
 int main() {
   firstpaint::Hook hook;
   const int runs = 20;
-  MedianMs(true, 1);  // the first window of the process pays for loading the libraries
-  const double own = MedianMs(true, runs);
-  const double platform = MedianMs(false, runs);
+  firstpaint::MessageBoxMs(true, 1);  // the first window of the process pays for loading the libraries
+  const double own = firstpaint::MessageBoxMs(true, runs);
+  const double platform = firstpaint::MessageBoxMs(false, runs);
   std::printf("MsgBoxForm: first paint after %.1f ms (median of %d)\n", own, runs);
   std::printf("platform message box (anchor): first paint after %.1f ms (median of %d)\n", platform,
               runs);

@@ -10,7 +10,6 @@
 
 #include "FirstPaint.h"
 #include "ui/OptionsDialog.h"
-#include "ui/mdlMsgBox.h"
 
 namespace {
 
@@ -28,27 +27,16 @@ double OptionsMs(int runs) {
       runs);
 }
 
-double MsgBoxMs(bool ownBox, int runs) {
-  return firstpaint::MedianMs(
-      [ownBox] {
-        bool checked = false;
-        mdlMsgBox::ShowMessageBox(L"Сохранить изменения в документе перед закрытием?", 4 + 32, false,
-                                  L"", L"", 0, 0, ownBox, L"", checked, L"", false, 60, L"", L"",
-                                  L"", 0);
-      },
-      runs);
-}
-
 }  // namespace
 
 int main() {
   firstpaint::Hook hook;
   const int runs = 20;
   OptionsMs(1);  // the first window of the process pays for loading the libraries
-  MsgBoxMs(true, 1);
+  firstpaint::MessageBoxMs(true, 1);
   const double options = OptionsMs(runs);
-  const double own = MsgBoxMs(true, runs);
-  const double platform = MsgBoxMs(false, runs);
+  const double own = firstpaint::MessageBoxMs(true, runs);
+  const double platform = firstpaint::MessageBoxMs(false, runs);
   std::printf("OptionsDialog, ten options: first paint after %.1f ms (median of %d)\n", options, runs);
   std::printf("MsgBoxForm: first paint after %.1f ms (median of %d)\n", own, runs);
   std::printf("platform message box (anchor): first paint after %.1f ms (median of %d)\n", platform,

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "ValueTree.h"
 #include "lib/clsRegistry.h"
 #include "rt/App.h"
 #include "rt/Handles.h"
@@ -30,44 +31,6 @@ namespace {
 const char kBase[] = "Software\\TavBenchRegistry";
 const char kSource[] = "Software\\TavBenchRegistry\\src";
 const char kTarget[] = "Software\\TavBenchRegistry\\dst";
-
-// groups x (1 + keysPerGroup) keys, each with 10 values.
-void BuildTree(int groups, int keysPerGroup) {
-  auto fill = [](HKEY key, int k) {
-    char name[32], text[128];
-    for (int i = 0; i < 4; ++i) {
-      std::snprintf(name, sizeof name, "text%d", i);
-      std::snprintf(text, sizeof text, "C:\\Program Files\\KEL\\TAV\\data_%d_%d.dat", k, i);
-      ::RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), static_cast<DWORD>(std::strlen(text) + 1));
-    }
-    for (int i = 0; i < 3; ++i) {
-      std::snprintf(name, sizeof name, "num%d", i);
-      DWORD n = static_cast<DWORD>(k * 7919 + i);
-      ::RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&n), sizeof n);
-    }
-    for (int i = 0; i < 3; ++i) {
-      std::snprintf(name, sizeof name, "bin%d", i);
-      BYTE bytes[48];
-      for (int b = 0; b < 48; ++b) bytes[b] = static_cast<BYTE>(k + i * b);
-      ::RegSetValueExA(key, name, 0, REG_BINARY, bytes, 16 + 16 * i);
-    }
-  };
-  int counter = 0;
-  for (int g = 0; g < groups; ++g) {
-    char path[128];
-    std::snprintf(path, sizeof path, "%s\\g%02d", kSource, g);
-    rt::unique_hkey group;
-    ::RegCreateKeyExA(HKEY_CURRENT_USER, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, group.addressof(), nullptr);
-    fill(group.get(), counter++);
-    for (int k = 0; k < keysPerGroup; ++k) {
-      char sub[16];
-      std::snprintf(sub, sizeof sub, "k%02d", k);
-      rt::unique_hkey key;
-      ::RegCreateKeyExA(group.get(), sub, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.addressof(), nullptr);
-      fill(key.get(), counter++);
-    }
-  }
-}
 
 // The anchor: open, list every value and every sub-key, close; with the
 // buffers the export uses. Returns the number of values seen.
@@ -164,7 +127,7 @@ int boxes = 0;
 
 int Run(int repetitions) {
   Clear(kBase);
-  BuildTree(40, 49);
+  bench::BuildValueTree(kSource, 40, 49);
   clsRegistry reg;
   const std::string ours = TempFile("tav_bench_ours.reg"), theirs = TempFile("tav_bench_theirs.reg"),
                     import = TempFile("tav_bench_import.reg");
@@ -233,7 +196,7 @@ int main(int argc, char** argv) {
   if (mode == "run") return Run(argc > 2 ? std::max(1, std::atoi(argv[2])) : 5);
   if (mode == "prepare" && argc > 2) {
     Clear(kBase);
-    BuildTree(2, 9);  // 20 keys, 200 values
+    bench::BuildValueTree(kSource, 2, 9);  // 20 keys, 200 values
     rt::unique_hkey empty;  // the export of an empty key counts what every export costs
     ::RegCreateKeyExA(HKEY_CURRENT_USER, (std::string(kBase) + "\\empty").c_str(), 0, nullptr, 0,
                       KEY_ALL_ACCESS, nullptr, empty.addressof(), nullptr);

@@ -14,6 +14,7 @@
 
 #include "forms/Form.h"
 #include "rt/Text.h"
+#include "TimerScript.h"
 #include "support/TestSupport.h"
 #include "ui/MsgBoxForm.h"
 #include "ui/mdlMsgBox.h"
@@ -122,11 +123,9 @@ inline void AltF4() {
   ::PostMessageA(focus, WM_SYSKEYUP, VK_F4, 0xC0000001 | (1 << 29));
 }
 
-// A script of steps run by a thread timer while a box is shown.
-class Script {
+// A script of steps run while a box is shown.
+class Script : public tavtest::TimerScript<Script> {
  public:
-  using Step = std::function<bool()>;  // true: done, go on with the next
-
   // Waits until the box is up and active.
   Script& Shown() {
     return Until([this] {
@@ -134,20 +133,10 @@ class Script {
       return box_ && ::GetActiveWindow() == box_;
     });
   }
-  Script& Until(Step step) {
-    steps_.push_back(std::move(step));
-    return *this;
-  }
   Script& Do(std::function<void(HWND box)> action) {
     return Until([this, action] {
       action(box_);
       return true;
-    });
-  }
-  Script& Wait(DWORD ms) {
-    return Until([ms, start = DWORD{0}]() mutable {
-      if (!start) start = ::GetTickCount();
-      return ::GetTickCount() - start >= ms;
     });
   }
   // The box must still be up (a refused close).
@@ -155,43 +144,20 @@ class Script {
     return Do([](HWND box) { EXPECT_TRUE(::IsWindow(box) && FindBox() == box) << "the box closed"; });
   }
 
-  // Shows through show() with the script running; fails when the script did
-  // not run to its end (and then closes the box by its first button).
+  // Shows through show() with the script running; a box still up when the
+  // script times out is closed by its first button.
   template <class F>
   auto Run(F show) {
-    current_ = this;
-    start_ = ::GetTickCount();
-    UINT_PTR timer = ::SetTimer(nullptr, 0, 15, &Script::Tick);
-    auto result = show();
-    ::KillTimer(nullptr, timer);
-    current_ = nullptr;
-    EXPECT_EQ(next_, steps_.size()) << "the box closed before the script ended";
-    return result;
-  }
-
- private:
-  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-    Script* self = current_;
-    if (!self || self->busy_) return;
-    self->busy_ = true;
-    if (::GetTickCount() - self->start_ > 30000) {
-      ADD_FAILURE() << "the script timed out at step " << self->next_;
-      self->next_ = self->steps_.size();
+    return RunScript(show, [] { return true; }, [] {
       if (HWND box = FindBox()) {
         auto buttons = VisibleButtons(box);
         if (!buttons.empty()) ::PostMessageA(Child(box, buttons.front()), BM_CLICK, 0, 0);
       }
-    }
-    while (self->next_ < self->steps_.size() && self->steps_[self->next_]()) ++self->next_;
-    self->busy_ = false;
+    });
   }
 
-  static inline Script* current_ = nullptr;
-  std::vector<Step> steps_;
-  size_t next_ = 0;
+ private:
   HWND box_ = nullptr;
-  DWORD start_ = 0;
-  bool busy_ = false;
 };
 
 }  // namespace msgboxtest

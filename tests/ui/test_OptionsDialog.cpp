@@ -57,60 +57,33 @@ struct Call {
 
 // A script of steps run by a thread timer while the dialog is shown; each
 // step gets the dialog and returns true when done.
-class Script {
+// A script of steps run while the dialog is shown, each given the dialog.
+class Script : public tavtest::TimerScript<Script> {
  public:
-  using Step = std::function<bool(OptionsDialog& dlg)>;
   explicit Script(OptionsDialog& dlg) : dlg_(dlg) {
-    Until([](OptionsDialog& d) { return d.Visible() && ::GetActiveWindow() == d.hWnd(); });
+    Until([&dlg] { return dlg.Visible() && ::GetActiveWindow() == dlg.hWnd(); });
   }
-  Script& Until(Step step) {
-    steps_.push_back(std::move(step));
-    return *this;
+  using TimerScript::Until;
+  Script& Until(std::function<bool(OptionsDialog&)> step) {
+    return Until([this, step] { return step(dlg_); });
   }
   Script& Do(std::function<void(OptionsDialog&)> action) {
-    return Until([action](OptionsDialog& d) {
-      action(d);
+    return Until([this, action] {
+      action(dlg_);
       return true;
     });
   }
-  Script& Wait(DWORD ms) {
-    return Until([ms, start = DWORD{0}](OptionsDialog&) mutable {
-      if (!start) start = ::GetTickCount();
-      return ::GetTickCount() - start >= ms;
-    });
-  }
+  // Shows the dialog through call with the script running; a dialog still
+  // up when the script times out is closed by OK.
   rt::Variant Run(Call& call) {
-    current_ = this;
-    start_ = ::GetTickCount();
-    UINT_PTR timer = ::SetTimer(nullptr, 0, 15, &Script::Tick);
-    rt::Variant result = call.Show(dlg_);
-    ::KillTimer(nullptr, timer);
-    current_ = nullptr;
-    EXPECT_EQ(next_, steps_.size()) << "the dialog closed before the script ended";
-    return result;
+    return RunScript([&] { return call.Show(dlg_); }, [this] { return dlg_.IsLoaded(); },
+                     [this] {
+                       if (dlg_.IsLoaded()) ::PostMessageA(dlg_.cmdOK.hWnd(), BM_CLICK, 0, 0);
+                     });
   }
 
  private:
-  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-    Script* self = current_;
-    if (!self || self->busy_) return;
-    self->busy_ = true;
-    if (::GetTickCount() - self->start_ > 30000) {
-      ADD_FAILURE() << "the script timed out at step " << self->next_;
-      self->next_ = self->steps_.size();
-      if (self->dlg_.IsLoaded()) ::PostMessageA(self->dlg_.cmdOK.hWnd(), BM_CLICK, 0, 0);
-    }
-    while (self->next_ < self->steps_.size() && self->dlg_.IsLoaded() &&
-           self->steps_[self->next_](self->dlg_))
-      ++self->next_;
-    self->busy_ = false;
-  }
-  static inline Script* current_ = nullptr;
   OptionsDialog& dlg_;
-  std::vector<Step> steps_;
-  size_t next_ = 0;
-  DWORD start_ = 0;
-  bool busy_ = false;
 };
 
 // Input as a user's keys and mouse produce it: posted to the focus or the window.
