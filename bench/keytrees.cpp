@@ -7,7 +7,8 @@
 //   bench_keytrees.exe wait                RunSetupProgram waiting 2 s for a setup program (a copy
 //                                          of this program): processor time against wall time
 //   bench_keytrees.exe sort                SortArray and Sort2DArray on 10 000 to 100 000 elements:
-//                                          time per element
+//                                          time per element (medians of 5) beside
+//                                          std::stable_sort of the same texts
 //   bench_keytrees.exe cleanup             removes what the benchmark made
 // Started as KELSETUP.EXE it only waits 2 s.
 #include <windows.h>
@@ -104,23 +105,43 @@ void Wait() {
 
 void Sort() {
   std::mt19937 random(12345);
-  for (int n : {10000, 30000, 100000}) {
+  const int sizes[] = {10000, 30000, 100000};
+  double perElement[3][3];
+  for (int s = 0; s < 3; ++s) {
+    const int n = sizes[s];
     rt::VariantArray texts;
     texts.Allocated = true;
     rt::VariantArray2D records;
     records.ReDim(0, n - 1, 0, 2);
+    std::vector<std::wstring> plain;
     for (int i = 0; i < n; ++i) {
       const std::wstring key = L"Номер " + std::to_wstring(random() % 1000000);
       texts.Items.emplace_back(key);
+      plain.push_back(key);
       records.At(i, 0) = key;
       records.At(i, 1) = static_cast<int32_t>(random() % 1000000);
       records.At(i, 2) = static_cast<int32_t>(i);
     }
-    const double one = Seconds([&] { mdlCommonUtils::SortArray(texts, true); });
-    const double two = Seconds([&] { mdlCommonUtils::Sort2DArray(records, 1, false, true, true); });
-    std::printf("n=%6d  SortArray %.3f s (%.2f us/element)  Sort2DArray %.3f s (%.2f us/element)\n", n,
-                one, 1e6 * one / n, two, 1e6 * two / n);
+    // Each sort on a fresh copy of the unsorted data, median of 5; the
+    // anchor sorts the same texts as a plain list with the library's own
+    // stable sort.
+    std::vector<double> times[3];
+    for (int run = 0; run < 5; ++run) {
+      rt::VariantArray textsCopy = texts;
+      rt::VariantArray2D recordsCopy = records;
+      std::vector<std::wstring> plainCopy = plain;
+      times[0].push_back(Seconds([&] { mdlCommonUtils::SortArray(textsCopy, true); }));
+      times[1].push_back(Seconds([&] { mdlCommonUtils::Sort2DArray(recordsCopy, 1, false, true, true); }));
+      times[2].push_back(Seconds([&] { std::stable_sort(plainCopy.begin(), plainCopy.end()); }));
+    }
+    for (int k = 0; k < 3; ++k) perElement[k][s] = 1e6 * Median(times[k]) / n;
+    std::printf("n=%6d  SortArray %.2f us/element  Sort2DArray %.2f us/element  std::stable_sort %.2f us/element\n",
+                n, perElement[0][s], perElement[1][s], perElement[2][s]);
   }
+  std::printf("time per element, 100 000 / 10 000: SortArray %.2fx, Sort2DArray %.2fx, std::stable_sort %.2fx "
+              "(goal: within 1.5)\n",
+              perElement[0][2] / perElement[0][0], perElement[1][2] / perElement[1][0],
+              perElement[2][2] / perElement[2][0]);
 }
 
 }  // namespace

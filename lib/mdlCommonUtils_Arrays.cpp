@@ -38,21 +38,22 @@ std::vector<size_t> SortedOrder(size_t count, Key key, bool bAscending) {
 }
 
 // The positions of values in their order as variants, equal ones kept in
-// theirs. Each is sorted with the first characters of its text beside it,
-// so that most comparisons never leave the sorted records.
+// theirs. Each is sorted with the first characters of its text beside it, in
+// a record of 32 bytes, so that most comparisons never leave the sorted
+// records and a long list keeps more of them in the processor's caches.
 std::vector<size_t> VariantOrder(const std::vector<const rt::Variant*>& values, bool bAscending) {
+  auto byValue = [&](size_t a, size_t b) { return CompareVariants(*values[a], *values[b]); };
+  if (values.size() > UINT32_MAX) return SortedOrder(values.size(), byValue, bAscending);
   constexpr size_t kPrefix = 12;
   struct Record {
-    const rt::Variant* Value;
-    size_t Index;
+    uint32_t Index;
     uint32_t Length;  // of the text; UINT32_MAX for a value that is no text
     wchar_t Prefix[kPrefix];
   };
   std::vector<Record> records(values.size());
   for (size_t i = 0; i < values.size(); ++i) {
     Record& r = records[i];
-    r.Value = values[i];
-    r.Index = i;
+    r.Index = static_cast<uint32_t>(i);
     r.Length = UINT32_MAX;
     std::fill(std::begin(r.Prefix), std::end(r.Prefix), L'\0');
     if (const std::wstring* text = values[i]->TryAs<std::wstring>()) {
@@ -60,7 +61,7 @@ std::vector<size_t> VariantOrder(const std::vector<const rt::Variant*>& values, 
       std::copy_n(text->begin(), std::min(kPrefix, text->size()), r.Prefix);
     }
   }
-  auto compare = [](const Record& a, const Record& b) {
+  auto compare = [&](const Record& a, const Record& b) {
     if (a.Length != UINT32_MAX && b.Length != UINT32_MAX) {
       const size_t shown = std::min<size_t>({kPrefix, a.Length, b.Length});
       for (size_t k = 0; k < shown; ++k)
@@ -68,7 +69,7 @@ std::vector<size_t> VariantOrder(const std::vector<const rt::Variant*>& values, 
       if (a.Length <= kPrefix || b.Length <= kPrefix)
         return a.Length < b.Length ? -1 : a.Length > b.Length ? 1 : 0;
     }
-    return CompareVariants(*a.Value, *b.Value);
+    return byValue(a.Index, b.Index);
   };
   std::stable_sort(records.begin(), records.end(), [&](const Record& a, const Record& b) {
     const int c = compare(a, b);
