@@ -167,6 +167,9 @@ bool Window::CreateOwnWindow(const char* className, bool dialogExtra, UINT class
 bool Window::CreateSystemWindow(const char* className, DWORD exStyle, DWORD style,
                                 const std::wstring& text, RECT px, HWND parent, UINT_PTR id) {
   ownClass_ = false;
+  // A window of the platform's class that went with its parent leaves its
+  // handle behind: it is forgotten before the new one is taken.
+  if (hwnd_) Windows().Remove(hwnd_);
   hwnd_ = ::CreateWindowExA(exStyle, className, rt::ToAnsi(text).c_str(), style, px.left, px.top,
                             px.right - px.left, px.bottom - px.top, parent,
                             reinterpret_cast<HMENU>(id), ::GetModuleHandleA(nullptr), nullptr);

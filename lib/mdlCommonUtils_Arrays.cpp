@@ -71,9 +71,12 @@ std::vector<size_t> VariantOrder(const std::vector<const rt::Variant*>& values, 
     }
     return byValue(a.Index, b.Index);
   };
-  std::stable_sort(records.begin(), records.end(), [&](const Record& a, const Record& b) {
+  // Equal values keep their order through their positions, so the sort
+  // needs no buffer beside the records.
+  std::sort(records.begin(), records.end(), [&](const Record& a, const Record& b) {
     const int c = compare(a, b);
-    return bAscending ? c < 0 : c > 0;
+    if (c != 0) return bAscending ? c < 0 : c > 0;
+    return a.Index < b.Index;
   });
   std::vector<size_t> order(records.size());
   for (size_t i = 0; i < records.size(); ++i) order[i] = records[i].Index;
