@@ -37,6 +37,28 @@ std::vector<size_t> SortedOrder(size_t count, Key key, bool bAscending) {
   return order;
 }
 
+// Puts into each position j what stood at position order[j], in place, so
+// that no second array of the whole size is made: each cycle of the
+// permutation is walked once, its first element held aside. hold(i) takes
+// position i aside, move(j, k) moves position k to j, restore(j) puts what
+// was held at j. order ends as the identity.
+template <class Hold, class Move, class Restore>
+void PermuteInPlace(std::vector<size_t>& order, Hold hold, Move move, Restore restore) {
+  for (size_t i = 0; i < order.size(); ++i) {
+    if (order[i] == i) continue;
+    hold(i);
+    size_t j = i;
+    while (order[j] != i) {
+      const size_t k = order[j];
+      move(j, k);
+      order[j] = j;
+      j = k;
+    }
+    restore(j);
+    order[j] = j;
+  }
+}
+
 // The positions of values in their order as variants, equal ones kept in
 // theirs. Each is sorted with the first characters of its text beside it, in
 // a record of 32 bytes, so that most comparisons never leave the sorted
@@ -97,10 +119,10 @@ void SortItems(rt::VariantArray& vArray, bool bAscending, bool bNumbers) {
     for (size_t i = 0; i < items.size(); ++i) values[i] = &items[i];
     order = VariantOrder(values, bAscending);
   }
-  std::vector<rt::Variant> sorted;
-  sorted.reserve(items.size());
-  for (size_t i : order) sorted.push_back(std::move(items[i]));
-  items = std::move(sorted);
+  rt::Variant held;
+  PermuteInPlace(
+      order, [&](size_t i) { held = std::move(items[i]); },
+      [&](size_t j, size_t k) { items[j] = std::move(items[k]); }, [&](size_t j) { items[j] = std::move(held); });
 }
 
 bool TextMatches(const rt::Variant& item, const std::wstring& sText, bool bCaseSensitive) {
@@ -147,21 +169,26 @@ void Sort2DArray(rt::VariantArray2D& vArray, int16_t iKey, bool bRecordsInSecond
     keyRefs[r] = &at(first + r, iKey);
     if (bNumeric) numbers[r] = LeadingNumberOf(*keyRefs[r]);
   }
-  const std::vector<size_t> order =
+  std::vector<size_t> order =
       bNumeric ? SortedOrder(keyRefs.size(), [&](size_t a, size_t b) { return Sign(numbers[a] - numbers[b]); },
                              bAscending)
                : VariantOrder(keyRefs, bAscending);
   // Whole records move to their places, element by element along the other index.
-  std::vector<rt::Variant> old = std::move(vArray.Items);
-  vArray.Items.assign(old.size(), rt::Variant());
-  auto offset = [&](int32_t record, int32_t field) {
-    const int32_t i = bRecordsInSecondIndex ? field : record, j = bRecordsInSecondIndex ? record : field;
-    return static_cast<size_t>(i - vArray.LBound1) * static_cast<size_t>(vArray.Count2) +
-           static_cast<size_t>(j - vArray.LBound2);
+  std::vector<rt::Variant> held(static_cast<size_t>(fields));
+  auto field = [&](size_t record, int32_t f) -> rt::Variant& {
+    return at(first + static_cast<int32_t>(record), fieldFirst + f);
   };
-  for (int32_t r = 0; r < count; ++r)
-    for (int32_t f = fieldFirst; f < fieldFirst + fields; ++f)
-      at(first + r, f) = std::move(old[offset(first + static_cast<int32_t>(order[r]), f)]);
+  PermuteInPlace(
+      order,
+      [&](size_t i) {
+        for (int32_t f = 0; f < fields; ++f) held[static_cast<size_t>(f)] = std::move(field(i, f));
+      },
+      [&](size_t j, size_t k) {
+        for (int32_t f = 0; f < fields; ++f) field(j, f) = std::move(field(k, f));
+      },
+      [&](size_t j) {
+        for (int32_t f = 0; f < fields; ++f) field(j, f) = std::move(held[static_cast<size_t>(f)]);
+      });
 }
 
 void SwapValues(rt::Variant& vValue1, rt::Variant& vValue2) { std::swap(vValue1, vValue2); }

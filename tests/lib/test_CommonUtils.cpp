@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
+#include <random>
 
 #include "RegistryTestSupport.h"
 #include "forms/Form.h"
@@ -260,6 +262,49 @@ TEST(Sorting, TwoDimensionalRecordsAlongEitherIndex) {
   rt::VariantArray2D none;
   Sort2DArray(none, 0);
   EXPECT_FALSE(none.Allocated);
+}
+
+TEST(Arrays, LongListsSortAsAStableSortDoes) {
+  // Many equal keys and long cycles of the permutation: the records move
+  // whole, equal keys keep their order, both ways and along either index.
+  std::mt19937 random(7);
+  const int n = 5000;
+  std::vector<std::wstring> keys;
+  for (int i = 0; i < n; ++i) keys.push_back(L"ключ " + std::to_wstring(random() % 700));
+  for (bool ascending : {true, false}) {
+    SCOPED_TRACE(ascending);
+    std::vector<std::pair<std::wstring, int>> expected;
+    for (int i = 0; i < n; ++i) expected.emplace_back(keys[i], i);
+    std::stable_sort(expected.begin(), expected.end(), [ascending](const auto& a, const auto& b) {
+      return ascending ? a.first < b.first : b.first < a.first;
+    });
+
+    rt::VariantArray list;
+    list.Allocated = true;
+    for (const std::wstring& key : keys) list.Items.emplace_back(key);
+    SortArray(list, ascending);
+    for (int i = 0; i < n; ++i) ASSERT_EQ(rt::CStr(list.Items[i]), expected[i].first) << i;
+
+    for (bool second : {false, true}) {
+      rt::VariantArray2D table;
+      if (second)
+        table.ReDim(0, 1, 1, n);
+      else
+        table.ReDim(1, n, 0, 1);
+      auto cell = [&](int record, int field) -> rt::Variant& {
+        return second ? table.At(field, record + 1) : table.At(record + 1, field);
+      };
+      for (int i = 0; i < n; ++i) {
+        cell(i, 0) = int32_t(i);
+        cell(i, 1) = keys[i];
+      }
+      Sort2DArray(table, 1, second, false, ascending);
+      for (int i = 0; i < n; ++i) {
+        ASSERT_EQ(rt::CStr(cell(i, 1)), expected[i].first) << i;
+        ASSERT_EQ(cell(i, 0), rt::Variant(int32_t(expected[i].second))) << i;
+      }
+    }
+  }
 }
 
 TEST(Arrays, LengthAppendFindJoinAndRelease) {
