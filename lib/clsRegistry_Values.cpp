@@ -38,6 +38,7 @@ bool clsRegistry::lGetValue(HKEY hKey, const std::wstring& sKeyValueName, rt::Va
     ShowMessage(L"Ошибка в функции lGetValue: не определен открытый ключ.");
     return false;
   }
+  // A name outside the code page is refused with this function's message.
   std::string name;
   if (!lToAnsi(sKeyValueName, name, true, L" в функции lGetValue: ")) return false;
   // One read gives the type and the data.
