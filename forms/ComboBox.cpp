@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "rt/Text.h"
+#include "rt/App.h"
 
 namespace forms {
 
@@ -28,11 +28,7 @@ bool ComboBox::CreateControlWindow(HWND parent, RECT px, UINT_PTR id) {
 }
 
 std::wstring ComboBox::Text() const {
-  if (!hWnd()) return Caption();
-  int len = ::GetWindowTextLengthA(hWnd());
-  std::string buffer(static_cast<size_t>(len) + 1, '\0');
-  ::GetWindowTextA(hWnd(), buffer.data(), len + 1);
-  return rt::FromAnsiZ(buffer.c_str());
+  return hWnd() ? rt::WindowText(hWnd()) : Caption();
 }
 
 void ComboBox::SetText(const std::wstring& text) { SetCaption(text); }

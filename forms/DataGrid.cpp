@@ -1,5 +1,6 @@
 #include "forms/DataGrid.h"
 
+#include "rt/App.h"
 #include "rt/Text.h"
 
 namespace forms {
@@ -76,12 +77,7 @@ void DataGrid::EndEdit() {
 }
 
 std::wstring DataGrid::Text() const {
-  if (EditActive()) {
-    int len = ::GetWindowTextLengthA(editor_);
-    std::string buffer(static_cast<size_t>(len) + 1, '\0');
-    ::GetWindowTextA(editor_, buffer.data(), len + 1);
-    return rt::FromAnsiZ(buffer.c_str());
-  }
+  if (EditActive()) return rt::WindowText(editor_);
   ListItem* item = Item(row_ + 1);
   return item ? item->SubItem(col_) : std::wstring();
 }

@@ -2,6 +2,7 @@
 
 #include <richedit.h>
 
+#include "rt/App.h"
 #include "rt/Text.h"
 
 namespace forms {
@@ -20,11 +21,7 @@ bool TextBox::CreateControlWindow(HWND parent, RECT px, UINT_PTR id) {
 }
 
 std::wstring TextBox::Text() const {
-  if (!hWnd()) return Caption();
-  int len = ::GetWindowTextLengthA(hWnd());
-  std::string buffer(static_cast<size_t>(len) + 1, '\0');
-  ::GetWindowTextA(hWnd(), buffer.data(), len + 1);
-  return rt::FromAnsiZ(buffer.c_str());
+  return hWnd() ? rt::WindowText(hWnd()) : Caption();
 }
 
 void TextBox::OnCommand(UINT code) {

@@ -40,18 +40,20 @@ std::wstring ReadFileToString(const std::wstring& sPath) {
     text.pop_back();
   else if (text.size() > 1 && text.ends_with(L"\r\n"))
     text.resize(text.size() - 2);
-  // The usual file already ends every line with CR LF and needs no copy.
-  bool lone = false;
-  for (size_t i = 0; i < text.size() && !lone; ++i) {
+  // The usual file already ends every line with CR LF and needs no copy:
+  // the text is copied only from its first lone CR or LF on.
+  size_t i = 0;
+  for (; i < text.size(); ++i) {
     if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n')
       ++i;
-    else
-      lone = text[i] == L'\r' || text[i] == L'\n';
+    else if (text[i] == L'\r' || text[i] == L'\n')
+      break;
   }
-  if (!lone) return text;
+  if (i >= text.size()) return text;
   std::wstring mended;
   mended.reserve(text.size() + text.size() / 16);
-  for (size_t i = 0; i < text.size(); ++i) {
+  mended.append(text, 0, i);
+  for (; i < text.size(); ++i) {
     const wchar_t c = text[i];
     if (c == L'\r' || c == L'\n') {
       mended += L"\r\n";

@@ -9,6 +9,7 @@
 
 #include "lib/mdlStringUtils.h"
 #include "lib/mdlTypesUtils.h"
+#include "rt/App.h"
 #include "rt/Locale.h"
 #include "rt/Text.h"
 
@@ -374,11 +375,7 @@ std::wstring FormatColumns(const rt::VariantArray& vTexts, const rt::VariantArra
 }
 
 std::wstring GetCurrentLine(HWND hTextBox) {
-  const int length = ::GetWindowTextLengthA(hTextBox);
-  if (length <= 0) return {};
-  std::string buffer(static_cast<size_t>(length) + 1, '\0');
-  buffer.resize(static_cast<size_t>(::GetWindowTextA(hTextBox, buffer.data(), length + 1)));
-  const std::wstring text = rt::FromAnsi(buffer);
+  const std::wstring text = rt::WindowText(hTextBox);
   if (text.empty()) return {};
   DWORD selStart = 0;
   ::SendMessageA(hTextBox, EM_GETSEL, reinterpret_cast<WPARAM>(&selStart), 0);

@@ -25,6 +25,9 @@ struct AppVersion {
 };
 AppVersion GetAppVersion();
 
+// The whole text of a window (GetWindowTextA, from the code page).
+std::wstring WindowText(HWND hwnd);
+
 // One request to the plain message box.
 struct MessageBoxRequest {
   std::wstring Text;

@@ -334,12 +334,8 @@ bool File::ReadRest(std::vector<uint8_t>& bytes) {
   pos_ = buffer_.size();
   // Reads straight into the result, sized once from what is left of the file;
   // a file that grows meanwhile is still read to its end.
-  LARGE_INTEGER here{}, zero{};
   size_t size = bytes.size();
-  if (::SetFilePointerEx(handle_.get(), zero, &here, FILE_CURRENT)) {
-    const int64_t left = Length() - here.QuadPart;
-    if (left > 0) bytes.resize(size + static_cast<size_t>(left));
-  }
+  bytes.resize(size + BytesLeft());
   constexpr size_t kChunk = 1 << 22;
   for (;;) {
     if (bytes.size() - size < kChunk / 16) bytes.resize(size + kChunk);
@@ -369,11 +365,7 @@ bool File::ReadRestText(std::wstring& text) {
   // text, with no copy of the whole file's bytes on the way.
   text = FromAnsi(std::string_view(buffer_.data() + pos_, buffer_.size() - pos_));
   pos_ = buffer_.size();
-  LARGE_INTEGER here{}, zero{};
-  if (::SetFilePointerEx(handle_.get(), zero, &here, FILE_CURRENT)) {
-    const int64_t left = Length() - here.QuadPart;
-    if (left > 0) text.reserve(text.size() + static_cast<size_t>(left));
-  }
+  text.reserve(text.size() + BytesLeft());
   std::vector<char> chunk(1 << 20);
   for (;;) {
     DWORD got = 0;
@@ -386,6 +378,13 @@ bool File::ReadRestText(std::wstring& text) {
   }
   eof_ = true;
   return true;
+}
+
+size_t File::BytesLeft() const {
+  LARGE_INTEGER here{}, zero{};
+  if (!handle_ || !::SetFilePointerEx(handle_.get(), zero, &here, FILE_CURRENT)) return 0;
+  const int64_t left = Length() - here.QuadPart;
+  return left > 0 ? static_cast<size_t>(left) : 0;
 }
 
 int64_t File::Length() const {

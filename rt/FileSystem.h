@@ -104,6 +104,8 @@ class File {
 
  private:
   bool Fill();
+  // The bytes of the file past the handle's position (0 when unknown).
+  size_t BytesLeft() const;
   unique_hfile handle_;
   std::vector<char> buffer_;
   size_t pos_ = 0;

@@ -11,6 +11,7 @@
 #include "support/TestSupport.h"
 
 using namespace mdlDirAndFileUtilities;
+using tavtest::HoldExclusively;
 using tavtest::ReadBytes;
 using tavtest::TempDir;
 using tavtest::Utf8;
@@ -18,10 +19,6 @@ using tavtest::WriteBytes;
 
 namespace {
 std::string A(const std::wstring& s) { return rt::ToAnsi(s); }
-rt::unique_hfile HoldExclusively(const std::wstring& path) {
-  return rt::unique_hfile(::CreateFileA(A(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr));
-}
 std::vector<std::wstring> Items(const rt::CollectionRef& c) {
   std::vector<std::wstring> items;
   if (c)

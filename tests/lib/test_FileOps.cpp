@@ -14,6 +14,7 @@
 
 using namespace mdlDirAndFileUtilities;
 using tavtest::FileExists;
+using tavtest::HoldExclusively;
 using tavtest::ReadBytes;
 using tavtest::TempDir;
 using tavtest::Utf8;
@@ -25,11 +26,6 @@ void SetAttributes(const std::wstring& path, DWORD attributes) { ::SetFileAttrib
 bool IsFolder(const std::wstring& path) {
   DWORD a = ::GetFileAttributesA(A(path).c_str());
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
-}
-// Holds a file open without sharing for as long as it lives.
-rt::unique_hfile HoldExclusively(const std::wstring& path) {
-  return rt::unique_hfile(::CreateFileA(A(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 std::vector<std::wstring> Names(const std::wstring& pattern) {
   std::vector<std::wstring> names;

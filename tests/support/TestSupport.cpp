@@ -63,6 +63,11 @@ bool FileExists(const std::wstring& path) {
   return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+rt::unique_hfile HoldExclusively(const std::wstring& path) {
+  return rt::unique_hfile(::CreateFileA(rt::ToAnsi(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
 void RemoveTree(const std::wstring& path) {
   std::string from = rt::ToAnsi(path);
   while (!from.empty() && from.back() == '\\') from.pop_back();

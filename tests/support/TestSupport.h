@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "rt/App.h"
+#include "rt/Handles.h"
 
 namespace tavtest {
 
@@ -36,6 +37,8 @@ std::string ReadBytes(const std::wstring& path);
 void MakeDirs(const std::wstring& path);
 bool FileExists(const std::wstring& path);
 void RemoveTree(const std::wstring& path);
+// Holds an existing file open without sharing for as long as it lives.
+rt::unique_hfile HoldExclusively(const std::wstring& path);
 
 // UTF-8 for failure messages, so that Russian texts read in the log.
 std::string Utf8(std::wstring_view text);

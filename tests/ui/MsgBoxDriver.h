@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "forms/Form.h"
+#include "rt/App.h"
 #include "rt/Text.h"
 #include "TimerScript.h"
 #include "support/TestSupport.h"
@@ -45,11 +46,7 @@ inline HWND FindBox() {
   return nullptr;
 }
 
-inline std::wstring WindowText(HWND hwnd) {
-  char buf[4096];
-  int n = ::GetWindowTextA(hwnd, buf, sizeof buf);
-  return rt::FromAnsi(std::string_view(buf, n > 0 ? n : 0));
-}
+using rt::WindowText;
 
 // A child window of the box (at any depth) by its text, or nullptr.
 inline HWND Child(HWND box, const std::wstring& text) {

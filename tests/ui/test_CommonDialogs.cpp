@@ -74,11 +74,7 @@ std::wstring ItemText(HWND dialog, int id) {
   return rt::FromAnsiZ(buf);
 }
 
-std::wstring WindowText(HWND hwnd) {
-  char buf[512] = {};
-  ::GetWindowTextA(hwnd, buf, sizeof buf);
-  return rt::FromAnsiZ(buf);
-}
+using rt::WindowText;
 
 void Type(HWND dialog, int id, const std::wstring& text) {
   const std::string ansi = rt::ToAnsi(text);

@@ -258,11 +258,7 @@ class StyledForm : public forms::Form, public FormWithIconId {
   }
 };
 
-std::wstring WindowText(HWND hwnd) {
-  char buf[256] = {};
-  ::GetWindowTextA(hwnd, buf, sizeof buf);
-  return rt::FromAnsi(buf);
-}
+using rt::WindowText;
 
 }  // namespace
 
