@@ -252,9 +252,8 @@ void SetWindowIcons(HWND hWnd, const std::wstring& sIconResName, bool bRootOwner
 
 void SetEditUpperCase(HWND hWnd, bool bUpperCase) {
   if (!hWnd) return;
-  std::string cls(256, '\0');
-  cls.resize(static_cast<size_t>(std::max(::GetClassNameA(hWnd, cls.data(), 256), 0)));
-  if (cls == "ThunderTextBox" || cls == "ThunderRT6TextBox" || cls == "Edit") {
+  const std::wstring cls = GetWindowClassName(hWnd);
+  if (cls == L"ThunderTextBox" || cls == L"ThunderRT6TextBox" || cls == L"Edit") {
     LONG style = ::GetWindowLongA(hWnd, GWL_STYLE);
     ::SetWindowLongA(hWnd, GWL_STYLE, bUpperCase ? style | ES_UPPERCASE : style & ~ES_UPPERCASE);
     return;
