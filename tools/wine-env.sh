@@ -44,6 +44,12 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wine reg add 'HKLM\System\CurrentControlSet\Control' /v ServicesPipeTimeout /t REG_DWORD /d 60000 /f >/dev/null 2>&1
   wineserver -k 2>/dev/null || true  # the service manager reads it at its start
 fi
+# A program that crashes ends at once, with Wine's report of the crash
+# (its debugger prints it), in new and existing prefixes alike: never the
+# crash dialog, which would hold a test until its time-out.
+if ! grep -qs '^"ShowCrashDialog"=dword:00000000' "$WINEPREFIX/user.reg"; then
+  wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+fi
 # The Windows fonts Wine ships (Debian's fonts-wine: Tahoma, MS Sans Serif,
 # Marlett): this Wine does not look in their folder, so they are linked into
 # the prefix's Fonts folder, where it does.

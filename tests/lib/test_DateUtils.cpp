@@ -205,8 +205,26 @@ TEST(DateUtils, ValuesBeyondTheCalendarAreNoDates) {
 }
 
 TEST(DateUtils, MonthNamesAndTheCalendar) {
-  EXPECT_EQ(MonthName(1), L"Январь");
-  EXPECT_EQ(MonthName(12, true), L"December");
+  // Nominative, English and genitive names of every month; the genitive of
+  // the dates in words is derived from the nominative and must agree.
+  const struct {
+    const wchar_t *nominative, *english, *genitive;
+  } months[] = {
+      {L"Январь", L"January", L"января"},     {L"Февраль", L"February", L"февраля"},
+      {L"Март", L"March", L"марта"},          {L"Апрель", L"April", L"апреля"},
+      {L"Май", L"May", L"мая"},               {L"Июнь", L"June", L"июня"},
+      {L"Июль", L"July", L"июля"},            {L"Август", L"August", L"августа"},
+      {L"Сентябрь", L"September", L"сентября"}, {L"Октябрь", L"October", L"октября"},
+      {L"Ноябрь", L"November", L"ноября"},    {L"Декабрь", L"December", L"декабря"},
+  };
+  for (int16_t month = 1; month <= 12; ++month) {
+    SCOPED_TRACE(month);
+    const auto& names = months[month - 1];
+    EXPECT_EQ(MonthName(month), names.nominative);
+    EXPECT_EQ(MonthName(month, true), names.english);
+    EXPECT_EQ(DateToWordsGenitive(Date(2021, month, 5)), std::wstring(L"5 ") + names.genitive + L" 2021г.");
+    EXPECT_EQ(DateToWords(Date(2021, month, 5)), Variant(std::wstring(L"5 ") + names.genitive + L" 2021"));
+  }
   EXPECT_EQ(MonthName(0), L"");
   EXPECT_EQ(MonthName(13, true), L"");
   for (int16_t year : {2000, 2024, 2100, 1800}) EXPECT_TRUE(IsLeapYear(year)) << year;

@@ -109,7 +109,7 @@ TEST_F(IniFiles, YesAndNoAreWrittenInRussianAndReadFromSeveralWords) {
 
   std::wstring words = Fresh(
       L"[S]\r\nlower=yes\r\nmixed=Да\r\nblanks=  on  \r\none=1\r\nno=NO\r\nzero=0\r\nother=maybe\r\n"
-      L"empty=\r\nquoted=\"ДА\"\r\n");
+      L"empty=\r\nquoted=\"ДА\"\r\nupper=YES\r\noff=OFF\r\nnet=нет\r\n");
   struct Case {
     const wchar_t* key;
     bool byDefault, value;
@@ -117,7 +117,8 @@ TEST_F(IniFiles, YesAndNoAreWrittenInRussianAndReadFromSeveralWords) {
       {L"lower", false, true}, {L"mixed", false, true}, {L"blanks", false, true},
       {L"one", false, true},   {L"quoted", false, true}, {L"no", true, false},
       {L"zero", true, false},  {L"other", true, false},  {L"empty", true, false},
-      {L"missing", true, true}, {L"missing", false, false},
+      {L"missing", true, true}, {L"missing", false, false}, {L"upper", false, true},
+      {L"off", true, false},   {L"net", true, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ReadIniBoolean(c.byDefault, c.key, L"S", words), c.value) << tavtest::Utf8(c.key);

@@ -235,6 +235,8 @@ TEST(StringToolbox, DeclarationFieldFormatsForEveryTag) {
       {L"G31_9", 1000.0, L"1 000"},
       {L"G31DiamMin", 1.5, L"1,5"},
       {L"G31DiamMax2", 1.5, L"1,5"},
+      {L"G31DiamMax", 2.5, L"2,5"},
+      {L"G31DiamMin2", 2.5, L"2,5"},
       {L"Other", 1234.5, L"1 234,50"},
       {L"Other", -1234.567, L"-1 234,57"},
       {L"Other", L"нет", L"нет"},

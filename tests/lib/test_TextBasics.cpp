@@ -16,6 +16,7 @@ TEST(ToBoolean, ReadsWordsNumbersAndTypes) {
   } cases[] = {
       {true, true},           {false, false},         {Variant::Null(), false},
       {L"YES", true},         {L" YES", false},       {L"да", true},
+      {L"TRUE", true},        {L"true", true},
       {L"Истина", true},      {L"ложь", false},       {L"on", true},
       {L"OFF", false},        {L"-1", true},          {L"2", true},
       {L"1", true},           {L"0", false},          {L"0.0", false},

@@ -242,6 +242,7 @@ TEST(MsgBox, AnswersByButtonKeyAndCloseBox) {
       {4, {kYes, kNo}, Act::AccessKey, L"н", 7},  // Alt+н, as the keyboard gives it
       {5, {kRetry, kCancel}, Act::Enter, L"", 4},
       {5, {kRetry, kCancel}, Act::Press, kCancel, 2},
+      {5, {kRetry, kCancel}, Act::CloseBox, L"", 2},
       // Sets 6 and 7 do not exist: shown as OK only, so they can be answered.
       {6, {kOK}, Act::CloseBox, L"", 1},
       {7, {kOK}, Act::Press, kOK, 1},
@@ -388,12 +389,19 @@ TEST(MsgBox, DefaultButtonHasTheFocusAndTakesEnter) {
     int32_t expected;
     LPCSTR icon;
   };
+  // Every button set with no default bit, with 256 and with 512 alone; only
+  // the three-button sets (2 and 3) look at 512.
   const DefaultCase cases[] = {
-      {292, kNo, 7, IDI_QUESTION},       // 4 + 32 + 256
-      {514, kIgnore, 5, IDI_INFORMATION},  // 2 + 512
-      {513, kOK, 1, IDI_INFORMATION},      // 1 + 512: only three-button sets look at 512
-      {16 + 3 + 512, kCancel, 2, IDI_ERROR},
-      {48, kOK, 1, IDI_EXCLAMATION},
+      {48, kOK, 1, IDI_EXCLAMATION},        {256, kOK, 1, IDI_INFORMATION},
+      {512, kOK, 1, IDI_INFORMATION},       {1, kOK, 1, IDI_INFORMATION},
+      {1 + 256, kCancel, 2, IDI_INFORMATION}, {513, kOK, 1, IDI_INFORMATION},
+      {2, kAbort, 3, IDI_INFORMATION},      {2 + 256, kRetry, 4, IDI_INFORMATION},
+      {514, kIgnore, 5, IDI_INFORMATION},   {3, kYes, 6, IDI_INFORMATION},
+      {3 + 256, kNo, 7, IDI_INFORMATION},   {16 + 3 + 512, kCancel, 2, IDI_ERROR},
+      {4, kYes, 6, IDI_INFORMATION},        {292, kNo, 7, IDI_QUESTION},  // 4 + 32 + 256
+      {4 + 512, kYes, 6, IDI_INFORMATION},  {5, kRetry, 4, IDI_INFORMATION},
+      {5 + 256, kCancel, 2, IDI_INFORMATION}, {5 + 512, kRetry, 4, IDI_INFORMATION},
+      {3 + 256 + 512, kNo, 7, IDI_INFORMATION},  // both bits count as 256
   };
   for (const DefaultCase& c : cases) {
     SCOPED_TRACE("style " + std::to_string(c.iStyle));
