@@ -15,6 +15,8 @@ using mdlRegistry::GetRootKeyName;
 namespace {
 // Every name buffer offered to the platform, and every class-name buffer.
 constexpr DWORD kNameBufferLength = 4096;
+// The longest name of a key the platform keeps.
+constexpr size_t kKeyNameLength = 255;
 // The longest part of a path that the ANSI calls take in one step under
 // Wine (its static conversion buffer holds MAX_PATH characters).
 constexpr size_t kPathPartLength = 240;
@@ -69,18 +71,19 @@ REGSAM clsRegistry::lWithView(HKEY hKeyMain, const std::string& sPath, REGSAM lA
 }
 
 LONG clsRegistry::lRegOpenPath(HKEY hKeyMain, const std::string& sPath, REGSAM lAccess,
-                               bool bCreate, rt::unique_hkey& hKeyResult, DWORD* pDisposition) {
-  auto one = [&](HKEY hParent, const std::string& sName, rt::unique_hkey& hKey) {
+                               bool bCreate, rt::unique_hkey& hKeyResult, DWORD* pDisposition,
+                               DWORD lOptions) {
+  auto one = [&](HKEY hParent, const std::string& sName, rt::unique_hkey& hKey, DWORD options) {
     char emptyClass[] = "";
     DWORD disposition = 0;  // created or opened: both are success
     const REGSAM sam = lWithView(hParent, sName, lAccess);
     LONG code = bCreate ? ::RegCreateKeyExA(hParent, sName.c_str(), 0, emptyClass, REG_OPTION_NON_VOLATILE,
                                             sam, nullptr, hKey.addressof(), &disposition)
-                        : ::RegOpenKeyExA(hParent, sName.c_str(), 0, sam, hKey.addressof());
+                        : ::RegOpenKeyExA(hParent, sName.c_str(), options, sam, hKey.addressof());
     if (pDisposition) *pDisposition = disposition;
     return code;
   };
-  LONG code = one(hKeyMain, sPath, hKeyResult);
+  LONG code = one(hKeyMain, sPath, hKeyResult, lOptions);
   if (code == ERROR_SUCCESS || code == ERROR_FILE_NOT_FOUND || code == ERROR_ACCESS_DENIED ||
       sPath.find('\\') == std::string::npos)
     return code;
@@ -97,7 +100,8 @@ LONG clsRegistry::lRegOpenPath(HKEY hKeyMain, const std::string& sPath, REGSAM l
     }
     const std::string part = sPath.substr(from, end == std::string::npos ? end : end - from);
     rt::unique_hkey hLevel;
-    LONG step = one(hParent ? hParent.get() : hKeyMain, part, hLevel);
+    LONG step = one(hParent ? hParent.get() : hKeyMain, part, hLevel,
+                    end == std::string::npos ? lOptions : 0);
     if (step != ERROR_SUCCESS) return step;
     hParent = std::move(hLevel);
     if (end == std::string::npos) break;
@@ -117,24 +121,74 @@ bool clsRegistry::lToAnsi(const std::wstring& sText, std::string& out, bool bNam
   return false;
 }
 
-LONG clsRegistry::lEnumKeyName(HKEY hKey, DWORD index, std::string& buffer, std::wstring& sName) {
-  buffer.resize(kNameBufferLength);
-  DWORD nameLength = kNameBufferLength;
+LONG clsRegistry::lEnumKeyName(HKEY hKey, DWORD index, std::wstring& sName) {
+  // A key's name has at most 255 characters; the buffer lies on the heap,
+  // as the callers recurse as deep as keys nest.
+  std::wstring buffer(kKeyNameLength + 1, L'\0');
+  DWORD nameLength = static_cast<DWORD>(buffer.size());
   FILETIME lastWrite;
-  LONG code = ::RegEnumKeyExA(hKey, index, buffer.data(), &nameLength, nullptr, nullptr, nullptr,
+  LONG code = ::RegEnumKeyExW(hKey, index, buffer.data(), &nameLength, nullptr, nullptr, nullptr,
                               &lastWrite);
   // 234 cannot come from a name that fits the buffer; it is no name.
-  if (code == ERROR_SUCCESS)
-    sName = lTrimBuffer(buffer.data(), std::min(nameLength, kNameBufferLength), false);
+  if (code == ERROR_SUCCESS) sName.assign(buffer.data(), std::min<size_t>(nameLength, kKeyNameLength));
   return code;
+}
+
+LONG clsRegistry::lOpenSubKey(HKEY hParent, const std::wstring& sName, REGSAM lAccess,
+                              rt::unique_hkey& hKey) {
+  return ::RegOpenKeyExW(hParent, sName.c_str(), REG_OPTION_OPEN_LINK, lAccess, hKey.addressof());
+}
+
+bool clsRegistry::lIsLink(HKEY hKey) {
+  DWORD type = 0;
+  return ::RegQueryValueExW(hKey, kLinkValueName, nullptr, &type, nullptr, nullptr) == ERROR_SUCCESS &&
+         type == REG_LINK;
+}
+
+bool clsRegistry::lDeleteTree(HKEY hKey, const std::wstring& sName) {
+  // A link has no sub-keys of its own: those listed would be its target's.
+  if (!lIsLink(hKey)) {
+    // Always the child at index 0: each one is gone before the next is asked for.
+    for (;;) {
+      std::wstring child;
+      LONG code = lEnumKeyName(hKey, 0, child);
+      if (code == ERROR_NO_MORE_ITEMS) break;
+      if (code != ERROR_SUCCESS) {
+        ShowMessage(ErrorNo(code) + L" при вызове функции RegEnumKeyEx (DeleteKey): sSubKeyName=" +
+                    sName);
+        return false;
+      }
+      rt::unique_hkey hChild;
+      code = lOpenSubKey(hKey, child, kAccessAll | DELETE, hChild);
+      if (code != ERROR_SUCCESS) {
+        ShowMessage(ErrorNo(code) + L" (" + GetRegErrorText(code) +
+                    L") при вызове функции RegOpenKeyEx (lOpenKey): hKeyMain=, sSubKeyName=" + child);
+        return false;
+      }
+      if (!lDeleteTree(hChild.get(), child)) return false;
+    }
+  }
+  // The key goes by its handle: a delete by name would follow a link.
+  using NtDeleteKeyProc = LONG(WINAPI*)(HANDLE);
+  using ToDosErrorProc = ULONG(WINAPI*)(LONG);
+  static const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+  static const auto ntDeleteKey =
+      reinterpret_cast<NtDeleteKeyProc>(reinterpret_cast<void*>(::GetProcAddress(ntdll, "NtDeleteKey")));
+  static const auto toDosError = reinterpret_cast<ToDosErrorProc>(
+      reinterpret_cast<void*>(::GetProcAddress(ntdll, "RtlNtStatusToDosError")));
+  const LONG status = ntDeleteKey(hKey);
+  if (status == 0) return true;
+  ShowMessage(ErrorNo(static_cast<LONG>(toDosError(status))) +
+              L" при вызове функции RegDeleteKey (DeleteKey): sSubKeyName=" + sName);
+  return false;
 }
 
 bool clsRegistry::lOpenKey(HKEY hKeyMain, const std::wstring& sSubKeyName,
                            rt::unique_hkey& hKeyResult, REGSAM lAccess,
-                           bool ErrorMessageIfNotExists, bool bShowAccessDenied) {
+                           bool ErrorMessageIfNotExists, bool bShowAccessDenied, DWORD lOptions) {
   std::string name;
   if (!lToAnsi(sSubKeyName, name, true, L" в функции lOpenKey : ")) return false;
-  LONG code = lRegOpenPath(hKeyMain, name, lAccess, false, hKeyResult);
+  LONG code = lRegOpenPath(hKeyMain, name, lAccess, false, hKeyResult, nullptr, lOptions);
   if (code == ERROR_SUCCESS) return true;
   if (code == ERROR_FILE_NOT_FOUND) {
     if (ErrorMessageIfNotExists)
@@ -197,7 +251,7 @@ int16_t clsRegistry::lEnumNames(HKEY hKey, std::vector<std::wstring>& sNames, bo
       if (code == ERROR_SUCCESS)
         sName = lTrimBuffer(name.data(), std::min(nameLength, kNameBufferLength), false);
     } else {
-      code = lEnumKeyName(hKey, index, name, sName);
+      code = lEnumKeyName(hKey, index, sName);
     }
     if (code != ERROR_SUCCESS) break;
     if (names.size() == kMaxListCount) {
@@ -338,44 +392,12 @@ bool clsRegistry::DeleteKey(HKEY hKeyMain, const std::wstring& sSubKeyName) {
   // A name without an exact ANSI form is refused, never taken as missing.
   std::string name;
   if (!lToAnsi(sSubKeyName, name, true, L" в функции DeleteKey: ")) return false;
+  // The key named is opened as itself: a link named goes as a link. One
+  // that cannot be opened leaves nothing to delete (lOpenKey showed why).
   rt::unique_hkey key;
-  if (!lOpenKey(hKeyMain, sSubKeyName, key, kAccessAll, false, true)) return true;
-  bool bChildrenGone = false;
-  // The name buffer lies on the heap: the recursion goes as deep as the
-  // platform nests keys (512 levels).
-  std::string buffer;
-  // Always the child at index 0: each one is gone before the next is asked for.
-  for (;;) {
-    std::wstring child;
-    LONG code = lEnumKeyName(key.get(), 0, buffer, child);
-    if (code == ERROR_NO_MORE_ITEMS) {
-      bChildrenGone = true;
-      break;
-    }
-    if (code != ERROR_SUCCESS) {
-      ShowMessage(ErrorNo(code) + L" при вызове функции RegEnumKeyEx (DeleteKey): sSubKeyName=" +
-                  sSubKeyName);
-      break;
-    }
-    rt::unique_hkey check;
-    if (!lOpenKey(key.get(), child, check, kAccessAll, false, true)) break;
-    check.reset();
-    if (!DeleteKey(key.get(), child)) break;
-  }
-  if (!lCloseKey(key) || !bChildrenGone) return false;
-  // A path the ANSI call refuses in one step is deleted as the last level
-  // of its parent.
-  LONG code = ::RegDeleteKeyExA(hKeyMain, name.c_str(), lWithView(hKeyMain, name, 0), 0);
-  if (const size_t slash = name.rfind('\\');
-      code != ERROR_SUCCESS && code != ERROR_ACCESS_DENIED && slash != std::string::npos) {
-    rt::unique_hkey parent;
-    if (lRegOpenPath(hKeyMain, name.substr(0, slash), kAccessAll, false, parent) == ERROR_SUCCESS)
-      code = ::RegDeleteKeyExA(parent.get(), name.c_str() + slash + 1, 0, 0);
-  }
-  if (code == ERROR_SUCCESS) return true;
-  ShowMessage(ErrorNo(code) + L" при вызове функции RegDeleteKey (DeleteKey): sSubKeyName=" +
-              sSubKeyName);
-  return false;
+  if (!lOpenKey(hKeyMain, sSubKeyName, key, kAccessAll | DELETE, false, true, REG_OPTION_OPEN_LINK))
+    return true;
+  return lDeleteTree(key.get(), sSubKeyName);
 }
 
 bool clsRegistry::DeleteValue(HKEY hKeyMain, const std::wstring& sSubKeyName,

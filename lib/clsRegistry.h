@@ -140,6 +140,8 @@ class clsRegistry {
  private:
   // The data buffer of every read of a value and of the listing of values.
   static constexpr DWORD kDataBufferLength = 4096;
+  // The value of a link key that names its target.
+  static constexpr const wchar_t* kLinkValueName = L"SymbolicLinkValue";
   class RegFileWriter;
 
   // Every open, create and delete passes its mask through lWithView: the
@@ -150,8 +152,10 @@ class clsRegistry {
   // time when the ANSI call refuses the whole path in one step (Wine does so
   // for long ones). pDisposition, when given, tells whether the last level
   // was created.
+  // lOptions (REG_OPTION_OPEN_LINK) applies to the last level only.
   static LONG lRegOpenPath(HKEY hKeyMain, const std::string& sPath, REGSAM lAccess, bool bCreate,
-                           rt::unique_hkey& hKeyResult, DWORD* pDisposition = nullptr);
+                           rt::unique_hkey& hKeyResult, DWORD* pDisposition = nullptr,
+                           DWORD lOptions = 0);
   // The exact ANSI form of a name (bName: no NUL either) or text for the
   // platform; one that has none is an unexpected failure, shown with the
   // procedure's tail text.
@@ -159,10 +163,21 @@ class clsRegistry {
                       const wchar_t* sTail);
   // The sub-key at index with the code of the platform's listing; the
   // class of a key is never asked for, and a name is given only with code 0.
-  static LONG lEnumKeyName(HKEY hKey, DWORD index, std::string& buffer, std::wstring& sName);
+  // Names are listed with the wide call: exactly as the registry keeps them.
+  static LONG lEnumKeyName(HKEY hKey, DWORD index, std::wstring& sName);
+  // A sub-key of an open key by its exact name, opened as itself: a link
+  // is never followed.
+  static LONG lOpenSubKey(HKEY hParent, const std::wstring& sName, REGSAM lAccess,
+                          rt::unique_hkey& hKey);
+  // Whether the key opened as itself is a link to another key.
+  static bool lIsLink(HKEY hKey);
+  // The key (opened as itself, with DELETE) and everything below it,
+  // deepest keys first; a link goes as a link. sName is shown on failure.
+  bool lDeleteTree(HKEY hKey, const std::wstring& sName);
 
   bool lOpenKey(HKEY hKeyMain, const std::wstring& sSubKeyName, rt::unique_hkey& hKeyResult,
-                REGSAM lAccess, bool ErrorMessageIfNotExists, bool bShowAccessDenied);
+                REGSAM lAccess, bool ErrorMessageIfNotExists, bool bShowAccessDenied,
+                DWORD lOptions = 0);
   bool lCreateKey(HKEY hKeyMain, const std::wstring& sSubKeyName, rt::unique_hkey& hKeyResult,
                   bool bShowAccessDenied, DWORD* pDisposition = nullptr);
   static bool lCloseKey(HKEY hKey);
@@ -220,14 +235,23 @@ class clsRegistry {
   static std::wstring GetRegEditHeader() { return L"REGEDIT4"; }
   static int32_t HexToLong(std::wstring_view sText);
 
-  // Key trees. Each gives whether everything it was to copy arrived.
+  // Values may be replaced only within their family: texts, binary,
+  // numbers (0: none of them).
+  static int lTypeFamily(int32_t type);
+
+  // Key trees. Each gives whether everything it was to copy arrived. Names
+  // and data are listed and written with the wide calls, bytes and type as
+  // stored; links are copied as links and never followed.
   // bNewTarget: the target key has just been created, so none of the values
   // exists there yet and each is written without looking for it first.
-  bool lCopyValue(HKEY hSourceKey, HKEY hTargetKey, const std::wstring& sKeyValueName,
-                  bool bNewTarget);
+  bool lCopyValue(HKEY hTargetKey, const std::wstring& sKeyValueName, DWORD type,
+                  const BYTE* data, DWORD size, bool bNewTarget);
   bool lCopyValues(HKEY hSourceKey, HKEY hTargetKey, bool bNewTarget = false);
-  bool lCopyKeyTree(HKEY hKeyMain, const std::wstring& sSourcePath, const std::wstring& sTargetPath,
-                    HKEY hSourceKey, HKEY hTargetKey, bool bNewTarget);
+  bool lCopyKeyTree(HKEY hSourceKey, HKEY hTargetKey, bool bNewTarget);
+  bool lCopyLink(HKEY hSourceLink, HKEY hTargetParent, const std::wstring& sName);
+  // bOverwrite onto an existing key: the copy is made beside it first and
+  // replaces it only when complete.
+  bool lReplaceKey(HKEY hKeyMain, HKEY hSourceKey, const std::wstring& sNewSubKeyName);
 
   rt::unique_hkey hCurrentKey;
 };

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <sddl.h>
 
 #include <map>
 #include <string>
@@ -72,6 +73,25 @@ inline void MakeKey(const std::wstring& path) {
   rt::unique_hkey key;
   ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExA(HKEY_CURRENT_USER, A(path).c_str(), 0, nullptr, 0,
                                              KEY_ALL_ACCESS, nullptr, key.addressof(), nullptr));
+}
+
+// The key's access list replaced by the one given in SDDL. (Wine ignores a
+// security descriptor handed to RegCreateKeyEx; it applies and enforces one
+// set afterwards.)
+inline void SetKeyAccess(const std::wstring& path, const char* sddl) {
+  PSECURITY_DESCRIPTOR sd = nullptr;
+  ASSERT_TRUE(::ConvertStringSecurityDescriptorToSecurityDescriptorA(sddl, SDDL_REVISION_1, &sd, nullptr));
+  rt::unique_hkey key;
+  LONG code = ::RegOpenKeyExA(HKEY_CURRENT_USER, A(path).c_str(), 0, WRITE_DAC, key.addressof());
+  if (code == ERROR_SUCCESS) code = ::RegSetKeySecurity(key.get(), DACL_SECURITY_INFORMATION, sd);
+  ::LocalFree(sd);
+  ASSERT_EQ(code, ERROR_SUCCESS);
+}
+
+// A key that everyone may read, delete and re-permit, but not write.
+inline void MakeReadOnlyKey(const std::wstring& path) {
+  MakeKey(path);
+  SetKeyAccess(path, "D:P(A;;KRSDWD;;;WD)");
 }
 
 // A value as the registry keeps it: its type and its data bytes.
@@ -154,5 +174,77 @@ inline Snapshot TakeSnapshot(const std::wstring& path) {
   return out;
 }
 
+// Every key below path with its values, names exactly as the registry keeps
+// them (listed with the wide calls); data as the wide calls give them.
+using WideSnapshot = std::map<std::wstring, std::map<std::wstring, RawValue>>;
+
+inline void TakeWideSnapshot(HKEY parent, const std::wstring& path, const std::wstring& relative,
+                             WideSnapshot& out) {
+  rt::unique_hkey key;
+  if (::RegOpenKeyExW(parent, path.c_str(), REG_OPTION_OPEN_LINK, KEY_READ, key.addressof()) !=
+      ERROR_SUCCESS)
+    return;
+  auto& values = out[relative];
+  std::vector<std::wstring> children;
+  {
+    std::wstring name(16384, L'\0');
+    std::string data(1 << 16, '\0');
+    for (DWORD i = 0;; ++i) {
+      DWORD nameLength = static_cast<DWORD>(name.size()), size = static_cast<DWORD>(data.size()), type = 0;
+      if (::RegEnumValueW(key.get(), i, name.data(), &nameLength, nullptr, &type,
+                          reinterpret_cast<BYTE*>(data.data()), &size) != ERROR_SUCCESS)
+        break;
+      values[name.substr(0, nameLength)] = RawValue{type, data.substr(0, size)};
+    }
+    for (DWORD i = 0;; ++i) {
+      DWORD nameLength = static_cast<DWORD>(name.size());
+      if (::RegEnumKeyExW(key.get(), i, name.data(), &nameLength, nullptr, nullptr, nullptr, nullptr) !=
+          ERROR_SUCCESS)
+        break;
+      children.push_back(name.substr(0, nameLength));
+    }
+  }
+  for (const std::wstring& child : children)
+    TakeWideSnapshot(key.get(), child, relative.empty() ? child : relative + L"\\" + child, out);
+}
+
+inline WideSnapshot TakeWideSnapshot(const std::wstring& path) {
+  WideSnapshot out;
+  TakeWideSnapshot(HKEY_CURRENT_USER, path, L"", out);
+  return out;
+}
+
+// A value written with the wide call, its key created when missing.
+inline void SetWide(const std::wstring& path, const std::wstring& name, const std::wstring& text) {
+  rt::unique_hkey key;
+  ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0,
+                                             KEY_ALL_ACCESS, nullptr, key.addressof(), nullptr));
+  ASSERT_EQ(ERROR_SUCCESS, ::RegSetValueExW(key.get(), name.c_str(), 0, REG_SZ,
+                                            reinterpret_cast<const BYTE*>(text.c_str()),
+                                            static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t))));
+}
+
+// A link key at path (below HKEY_CURRENT_USER) to the key at target.
+inline void MakeLink(const std::wstring& path, const std::wstring& target, const std::wstring& sid) {
+  rt::unique_hkey key;
+  ASSERT_EQ(ERROR_SUCCESS,
+            ::RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, REG_OPTION_CREATE_LINK,
+                              KEY_ALL_ACCESS | KEY_CREATE_LINK, nullptr, key.addressof(), nullptr));
+  const std::wstring absolute = L"\\REGISTRY\\USER\\" + sid + L"\\" + target;
+  ASSERT_EQ(ERROR_SUCCESS, ::RegSetValueExW(key.get(), L"SymbolicLinkValue", 0, REG_LINK,
+                                            reinterpret_cast<const BYTE*>(absolute.data()),
+                                            static_cast<DWORD>(absolute.size() * sizeof(wchar_t))));
+}
+
+// Whether the key at path is a link (opened as itself).
+inline bool IsLink(const std::wstring& path) {
+  rt::unique_hkey key;
+  DWORD type = 0;
+  return ::RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), REG_OPTION_OPEN_LINK, KEY_READ,
+                         key.addressof()) == ERROR_SUCCESS &&
+         ::RegQueryValueExW(key.get(), L"SymbolicLinkValue", nullptr, &type, nullptr, nullptr) ==
+             ERROR_SUCCESS &&
+         type == REG_LINK;
+}
 
 }  // namespace regtest

@@ -183,21 +183,6 @@ TEST(RegistryKeys, DeletesValuesAndWholeTrees) {
   EXPECT_TRUE(boxes.Calls.empty());
 }
 
-// A key that everyone may read, delete and re-permit, but not write. (Wine
-// ignores a security descriptor handed to RegCreateKeyEx; it applies and
-// enforces one set afterwards.)
-void MakeReadOnlyKey(const std::wstring& path) {
-  MakeKey(path);
-  PSECURITY_DESCRIPTOR sd = nullptr;
-  ASSERT_TRUE(::ConvertStringSecurityDescriptorToSecurityDescriptorA("D:P(A;;KRSDWD;;;WD)",
-                                                                     SDDL_REVISION_1, &sd, nullptr));
-  rt::unique_hkey key;
-  LONG code = ::RegOpenKeyExA(HKCU, A(path).c_str(), 0, WRITE_DAC, key.addressof());
-  if (code == ERROR_SUCCESS) code = ::RegSetKeySecurity(key.get(), DACL_SECURITY_INFORMATION, sd);
-  ::LocalFree(sd);
-  ASSERT_EQ(code, ERROR_SUCCESS);
-}
-
 TEST(RegistryKeys, AKeyTheUserMayReadButNotWriteIsRefusedWithCode5) {
   ScratchKey scratch("Denied");
   MakeReadOnlyKey(scratch / L"ro");
