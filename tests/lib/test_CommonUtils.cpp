@@ -98,6 +98,9 @@ TEST(NumberLists, NormalizeRangeTextAndCount) {
       {L"1,2,3", 5, L"1-3,5"}, {L"7,8", 9, L"7-9"},  {L"", 4, L"4"},
       {L"3,1,2,5,7,8", 5, L"1-3,5,7,8"}, {L"5,6,7", 1, L"1,5-7"}, {L"4", 4, L"4"},
       {L"x", 4, L""},           {L"10,9", 1, L"1,9,10"},
+      // The current number inside a run, also at its first or last number.
+      {L"1-7", 4, L"1-7"},      {L"1-10", 5, L"1-10"}, {L"3,4,5,6", 5, L"3-6"},
+      {L"1,2,3,4", 2, L"1-4"},  {L"1,2,3", 3, L"1-3"}, {L"2,3", 2, L"2,3"},
   };
   for (const auto& c : lists)
     EXPECT_EQ(NormalizeNumberList(c.text, c.current), c.expected) << Utf8(c.text);
