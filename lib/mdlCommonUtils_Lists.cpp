@@ -231,11 +231,14 @@ std::wstring ToBase36(int32_t lValue) {
 int32_t FromBase36(const std::wstring& sText) {
   int32_t result = 0;
   const size_t length = sText.size();
-  for (size_t i = 0; i < length; ++i) {
+  // The "-" that ToBase36 writes before a negative number: its digits count
+  // down from 0, so the smallest number reads back too.
+  const bool negative = length > 1 && sText[0] == L'-';
+  for (size_t i = negative ? 1 : 0; i < length; ++i) {
     const wchar_t ch = sText[i];
     const int digit = ch >= L'0' && ch <= L'9' ? ch - L'0' : rt::UCase(std::wstring(1, ch))[0] - 65 + 10;
     const double step = digit * std::pow(36.0, static_cast<double>(length - 1 - i));
-    const double sum = result + step;
+    const double sum = negative ? result - step : result + step;
     if (sum >= INT32_MIN && sum <= INT32_MAX) result = static_cast<int32_t>(sum);
   }
   return result;

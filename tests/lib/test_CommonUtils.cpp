@@ -181,12 +181,11 @@ TEST(Numbers, Base36AndBits) {
     int32_t value;
     const wchar_t* text;
   } cases[] = {{0, L"0"},    {35, L"Z"},          {36, L"10"},       {1295, L"ZZ"},
-               {-36, L"-10"}, {INT32_MAX, L"ZIK0ZJ"}, {INT32_MIN, L"-ZIK0ZK"}};
+               {-1, L"-1"},   {-36, L"-10"},       {-2147483647, L"-ZIK0ZJ"},
+               {INT32_MAX, L"ZIK0ZJ"}, {INT32_MIN, L"-ZIK0ZK"}};
   for (const auto& c : cases) {
     EXPECT_EQ(ToBase36(c.value), c.text) << c.value;
-    if (c.value >= 0) {
-      EXPECT_EQ(FromBase36(c.text), c.value) << c.value;
-    }
+    EXPECT_EQ(FromBase36(c.text), c.value) << c.value;
   }
   EXPECT_EQ(FromBase36(L"zz"), 1295);
   EXPECT_EQ(FromBase36(L""), 0);
