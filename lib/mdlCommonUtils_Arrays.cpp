@@ -211,16 +211,19 @@ int16_t AppendToArray(rt::VariantArray& vArray, const rt::Variant& vValue, int16
     rt::RaiseError(index < 0 ? rt::err::SubscriptOutOfRange : rt::err::Overflow);
     return -1;
   }
-  // The array runs from 0 to the new index; elements keep their indices.
-  if (!vArray.Allocated) vArray.Items.clear();
-  if (vArray.Allocated && vArray.LBound > 0)
+  // The array runs from 0 (or its lower bound below 0) to the new index;
+  // every element keeps its index.
+  if (!vArray.Allocated) {
+    vArray.Items.clear();
+    vArray.LBound = 0;
+  }
+  if (vArray.Allocated && vArray.LBound > 0) {
     vArray.Items.insert(vArray.Items.begin(), static_cast<size_t>(vArray.LBound), rt::Variant());
-  if (vArray.Allocated && vArray.LBound < 0)
-    vArray.Items.erase(vArray.Items.begin(), vArray.Items.begin() - vArray.LBound);
-  vArray.LBound = 0;
+    vArray.LBound = 0;
+  }
   vArray.Allocated = true;
-  vArray.Items.resize(static_cast<size_t>(index) + 1);
-  vArray.Items[static_cast<size_t>(index)] = vValue;
+  vArray.Items.resize(static_cast<size_t>(index - vArray.LBound) + 1);
+  vArray.Items.back() = vValue;
   return static_cast<int16_t>(index);
 }
 

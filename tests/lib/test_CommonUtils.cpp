@@ -324,6 +324,9 @@ TEST(Arrays, LengthAppendFindJoinAndRelease) {
   EXPECT_EQ(from1, Array({rt::Variant(), L"a", L"b", L"c"}));
   EXPECT_EQ(AppendTextToArray(from1, L"", true), -1);
   EXPECT_EQ(AppendTextToArray(from1, L"", false), 4);
+  rt::VariantArray belowZero = Array({L"-2", L"-1", L"0", L"1"}, -2);
+  EXPECT_EQ(AppendTextToArray(belowZero, L"2"), 2);
+  EXPECT_EQ(belowZero, Array({L"-2", L"-1", L"0", L"1", L"2"}, -2));
 
   const rt::VariantArray texts = Array({L"Альфа", L"бета", L"альфа"});
   EXPECT_EQ(FindInTextArray(texts, L"альфа", true), 2);
