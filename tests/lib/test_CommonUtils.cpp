@@ -385,6 +385,16 @@ TEST(Collections, KeysCopiesListsAndPairs) {
   EXPECT_EQ(CollectionToList(DistinctCollection(items), L","), L"a,1,b");
   EXPECT_EQ(CollectionToArray(items), Array({L"a", L"1", L"a", L"", L"b"}));
   EXPECT_EQ(CollectionToList(JoinCollections(items, Items({L"c"})), L","), L"a,1,a,b,c");
+  // An object equals only itself.
+  const rt::Variant object1(rt::ObjectRef(Items({}))), object2(rt::ObjectRef(Items({})));
+  EXPECT_EQ(DistinctCollection(Items({object1, object2, int32_t(5), object1}))->Count(), 3);
+  EXPECT_TRUE(CollectionContains(Items({object1}), object1));
+  for (const rt::Variant& other : {object2, rt::Variant(L"текст"), rt::Variant(int32_t(5)),
+                                   rt::Variant(Array({int32_t(5)}))}) {
+    EXPECT_FALSE(CollectionContains(Items({object1}), other));
+    EXPECT_FALSE(ArrayContains(rt::Variant(Array({object1})), other));
+  }
+  EXPECT_TRUE(ArrayContains(rt::Variant(Array({Array({int32_t(5)})})), Array({5.0})));
   rt::CollectionRef copy;
   CopyCollection(keyed, copy);
   EXPECT_NE(copy, keyed);
