@@ -30,6 +30,7 @@ TEST(RegistryNames, RootKeysBothWaysAndResultCodeTexts) {
       {L"HKEY_classes_ROOT", HKEY_CLASSES_ROOT}, {L"HKLM", HKEY_LOCAL_MACHINE},
       {L"hku", HKEY_USERS},                 {L"HKCC", HKEY_CURRENT_CONFIG},
       {L"HKEY_DYN_DATA", HKEY_DYN_DATA},    {L"HKEY_PERFORMANCE_DATA", nullptr},
+      {L"HKCR", HKEY_CLASSES_ROOT},         {L"hkdd", HKEY_DYN_DATA},
       {L"", nullptr},                       {L" HKCU", nullptr},
   };
   for (const auto& c : names) {
@@ -43,7 +44,8 @@ TEST(RegistryNames, RootKeysBothWaysAndResultCodeTexts) {
   struct {
     int32_t code;
     const wchar_t* text;
-  } codes[] = {{0, L""},          {2, L"Не найден"},             {5, L"Нет доступа на запись"},
+  } codes[] = {{0, L""},          {1, L"Bad DB"},  {2, L"Не найден"},  {3, L"Не открыть"},
+               {4, L"Не прочесть"},  {5, L"Нет доступа на запись"}, {7, L"Arena trashed"},
                {6, L"Недостаточно памяти"}, {8, L"Отказ в доступе"}, {87, L"Invalid parameters"},
                {234, L"<неизвестная ошибка>"}, {259, L"Перечисление завершено"}};
   for (const auto& c : codes) EXPECT_EQ(mdlRegistry::GetRegErrorText(c.code), c.text) << c.code;
@@ -246,6 +248,9 @@ TEST(RegistryValues, WritesReplaceOnlyWithinTheTypeFamily) {
        [&] { return reg.PutString(HKCU, key, L"v", L"b"); }, false, {REG_MULTI_SZ, std::string("a\0\0", 3)}},
       {"empty binary", Bin("xyz"), [&] { return reg.PutBinary(HKCU, key, L"v", {}); }, true, Bin("")},
       {"boolean", Sz("1"), [&] { return reg.PutBoolean(HKCU, key, L"v", false); }, true, Sz("0")},
+      {"true", Sz("0"), [&] { return reg.PutBoolean(HKCU, key, L"v", true); }, true, Sz("1")},
+      {"current boolean", Sz("0"),
+       [&] { return reg.OpenCurrentKey(HKCU, key) && reg.PutCurrentBoolean(L"v", true); }, true, Sz("1")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.row);

@@ -309,6 +309,10 @@ TEST(KeyTrees, WriteAccessCreatesTheProgramsOwnRoot) {
   EXPECT_TRUE(reg.CheckWriteAccess(HKCU));
   EXPECT_TRUE(KeyExists(root + L"\\MAIN"));
   EXPECT_TRUE(reg.CheckWriteAccess(HKCU));
+  // A root the user may read but not write: refused, and not shown.
+  ::RegDeleteTreeA(HKCU, A(root).c_str());
+  MakeReadOnlyKey(root + L"\\MAIN");
+  EXPECT_FALSE(reg.CheckWriteAccess(HKCU));
   ::RegDeleteTreeA(HKCU, A(root).c_str());
   EXPECT_TRUE(boxes.Calls.empty());
 }
