@@ -15,8 +15,9 @@ using mdlRegistry::GetRootKeyName;
 namespace {
 // Every name buffer offered to the platform, and every class-name buffer.
 constexpr DWORD kNameBufferLength = 4096;
-// The longest name of a key the platform keeps.
+// The longest names of a key and of a value the platform keeps.
 constexpr size_t kKeyNameLength = 255;
+constexpr size_t kValueNameLength = 16383;
 // The longest part of a path that the ANSI calls take in one step under
 // Wine (its static conversion buffer holds MAX_PATH characters).
 constexpr size_t kPathPartLength = 240;
@@ -318,23 +319,23 @@ bool clsRegistry::lDeleteValues(HKEY hKey) {
     return false;
   }
   // Always the value at index 0, listed by name only (its data are never
-  // read, so no size stops the list). A listed name that cannot be deleted,
-  // also one that is "not found" by the name the ANSI listing gives, stays:
-  // that is a failure, never success.
-  std::string name(kNameBufferLength, '\0');
+  // read, so no size stops the list) with the wide call, so the name is the
+  // value's own, never a stand-in for it. A listed value that cannot be
+  // deleted stays: that is a failure, never success.
+  std::wstring name(kValueNameLength + 1, L'\0');
   for (;;) {
-    DWORD nameLength = kNameBufferLength;
-    LONG code = ::RegEnumValueA(hKey, 0, name.data(), &nameLength, nullptr, nullptr, nullptr, nullptr);
+    DWORD nameLength = static_cast<DWORD>(name.size());
+    LONG code = ::RegEnumValueW(hKey, 0, name.data(), &nameLength, nullptr, nullptr, nullptr, nullptr);
     if (code == ERROR_NO_MORE_ITEMS) return true;
     if (code != ERROR_SUCCESS) {
       ShowMessage(ErrorNo(code) + L" при вызове функции RegEnumValue (lEnumValues)");
       return false;
     }
-    nameLength = std::min(nameLength, kNameBufferLength);
-    code = ::RegDeleteValueA(hKey, std::string(name.data(), nameLength).c_str());
+    const std::wstring sName(name.data(), std::min<size_t>(nameLength, kValueNameLength));
+    code = ::RegDeleteValueW(hKey, sName.c_str());
     if (code != ERROR_SUCCESS) {
       ShowMessage(ErrorNo(code) + L" при вызове функции RegDeleteValue (lDeleteValue): sKeyValueName=" +
-                  lTrimBuffer(name.data(), nameLength, false));
+                  sName);
       return false;
     }
   }

@@ -410,7 +410,7 @@ TEST(RegistryKeys, AClassNameLongerThanTheBufferNeitherHidesNorRepeatsAKey) {
   EXPECT_TRUE(boxes.Calls.empty());
 }
 
-TEST(RegistryKeys, DeletesValuesOfAnySizeAndFailsWhenOneStays) {
+TEST(RegistryKeys, DeletesValuesOfAnySizeAndByTheirOwnNames) {
   ScratchKey scratch("DeleteBig");
   const std::wstring key = scratch.Path();
   SetRaw(key, "a", Sz("1"));
@@ -425,18 +425,13 @@ TEST(RegistryKeys, DeletesValuesOfAnySizeAndFailsWhenOneStays) {
   EXPECT_TRUE(TakeSnapshot(key)[""].empty());
   EXPECT_TRUE(boxes.Calls.empty());
 
-  // A name the ANSI listing can only give with a stand-in ("?") cannot be
-  // deleted by that name: the value stays, and that is a failure.
+  // Names the ANSI listing can only give with a stand-in ("?", "u") go by
+  // their own names.
   SetRaw(key, "a", Sz("1"));
-  {
-    rt::unique_hkey raw;
-    ASSERT_EQ(ERROR_SUCCESS, ::RegOpenKeyExA(HKCU, A(key).c_str(), 0, KEY_ALL_ACCESS, raw.addressof()));
-    ASSERT_EQ(ERROR_SUCCESS, ::RegSetValueExW(raw.get(), L"\u4E2D", 0, REG_SZ,
-                                              reinterpret_cast<const BYTE*>(L"x"), 4));
-  }
-  EXPECT_FALSE(reg.DeleteValues(HKCU, key));
-  EXPECT_EQ(BoxTexts(boxes), std::vector<std::wstring>{
-                              L"Ошибка №2 при вызове функции RegDeleteValue (lDeleteValue): sKeyValueName=?"});
+  for (const wchar_t* name : {L"\u4E2D", L"M\u00FCller", L"Muller"}) SetWide(key, name, L"x");
+  EXPECT_TRUE(reg.DeleteValues(HKCU, key));
+  EXPECT_TRUE(TakeWideSnapshot(key)[L""].empty());
+  EXPECT_TRUE(boxes.Calls.empty());
 }
 
 TEST(RegistryKeys, DeleteKeyRefusesAnEmptyOrBlankPathBelowARoot) {
