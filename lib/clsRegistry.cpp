@@ -24,6 +24,13 @@ constexpr size_t kPathPartLength = 240;
 // Lists are counted in 16 bits.
 constexpr size_t kMaxListCount = 32767;
 
+// A function of the platform's native layer, which every process has loaded.
+template <typename Proc>
+Proc NtProc(const char* sName) {
+  return reinterpret_cast<Proc>(
+      reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), sName)));
+}
+
 // The platform's predefined root handles (0x80000000 and up).
 bool IsPredefinedRoot(HKEY hKey) {
   const auto value = reinterpret_cast<LONG_PTR>(hKey);
@@ -146,6 +153,19 @@ bool clsRegistry::lIsLink(HKEY hKey) {
          type == REG_LINK;
 }
 
+std::wstring clsRegistry::lKeyFullName(HKEY hKey) {
+  using NtQueryKeyProc = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
+  static const auto ntQueryKey = NtProc<NtQueryKeyProc>("NtQueryKey");
+  constexpr int kKeyNameInformation = 3;
+  // The name's length in bytes, then the name.
+  std::vector<ULONG> buffer(1024);
+  ULONG size = 0;
+  if (ntQueryKey(hKey, kKeyNameInformation, buffer.data(),
+                 static_cast<ULONG>(buffer.size() * sizeof(ULONG)), &size) != 0)
+    return {};
+  return std::wstring(reinterpret_cast<const wchar_t*>(buffer.data() + 1), buffer[0] / sizeof(wchar_t));
+}
+
 bool clsRegistry::lDeleteTree(HKEY hKey, const std::wstring& sName) {
   // A link has no sub-keys of its own: those listed would be its target's.
   if (!lIsLink(hKey)) {
@@ -172,11 +192,8 @@ bool clsRegistry::lDeleteTree(HKEY hKey, const std::wstring& sName) {
   // The key goes by its handle: a delete by name would follow a link.
   using NtDeleteKeyProc = LONG(WINAPI*)(HANDLE);
   using ToDosErrorProc = ULONG(WINAPI*)(LONG);
-  static const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
-  static const auto ntDeleteKey =
-      reinterpret_cast<NtDeleteKeyProc>(reinterpret_cast<void*>(::GetProcAddress(ntdll, "NtDeleteKey")));
-  static const auto toDosError = reinterpret_cast<ToDosErrorProc>(
-      reinterpret_cast<void*>(::GetProcAddress(ntdll, "RtlNtStatusToDosError")));
+  static const auto ntDeleteKey = NtProc<NtDeleteKeyProc>("NtDeleteKey");
+  static const auto toDosError = NtProc<ToDosErrorProc>("RtlNtStatusToDosError");
   const LONG status = ntDeleteKey(hKey);
   if (status == 0) return true;
   ShowMessage(ErrorNo(static_cast<LONG>(toDosError(status))) +

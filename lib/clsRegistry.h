@@ -171,6 +171,9 @@ class clsRegistry {
                           rt::unique_hkey& hKey);
   // Whether the key opened as itself is a link to another key.
   static bool lIsLink(HKEY hKey);
+  // The key's full name in the platform's own form ("\REGISTRY\USER\..."),
+  // whatever path opened it; empty when unknown.
+  static std::wstring lKeyFullName(HKEY hKey);
   // The key (opened as itself, with DELETE) and everything below it,
   // deepest keys first; a link goes as a link. sName is shown on failure.
   bool lDeleteTree(HKEY hKey, const std::wstring& sName);
@@ -247,7 +250,9 @@ class clsRegistry {
   bool lCopyValue(HKEY hTargetKey, const std::wstring& sKeyValueName, DWORD type,
                   const BYTE* data, DWORD size, bool bNewTarget);
   bool lCopyValues(HKEY hSourceKey, HKEY hTargetKey, bool bNewTarget = false);
-  bool lCopyKeyTree(HKEY hSourceKey, HKEY hTargetKey, bool bNewTarget);
+  // iDepth: the level below the copied key; a tree deeper than the platform
+  // nests keys cannot be a real one and is not copied further.
+  bool lCopyKeyTree(HKEY hSourceKey, HKEY hTargetKey, bool bNewTarget, int iDepth = 0);
   bool lCopyLink(HKEY hSourceLink, HKEY hTargetParent, const std::wstring& sName);
   // bOverwrite onto an existing key: the copy is made beside it first and
   // replaces it only when complete.

@@ -195,9 +195,19 @@ bool clsRegistry::CopyKey(HKEY hKeyMain, const std::wstring& sSubKeyName,
   if (bOverwrite && IsSameOrBelow(sSubKeyName, sNewSubKeyName)) return false;
   rt::unique_hkey source;
   if (!lOpenKey(hKeyMain, sSubKeyName, source, kAccessRead, false, true)) return false;
+  // The same tests by the keys' full names, for paths that reach a key
+  // through a link.
+  const std::wstring sourceName = lKeyFullName(source.get());
+  auto inside = [&](HKEY hTarget, bool bEitherWay) {
+    const std::wstring targetName = lKeyFullName(hTarget);
+    return !sourceName.empty() && !targetName.empty() &&
+           (IsSameOrBelow(targetName, sourceName) ||
+            (bEitherWay && IsSameOrBelow(sourceName, targetName)));
+  };
   if (bOverwrite) {
     rt::unique_hkey existing;
     if (lOpenKey(hKeyMain, sNewSubKeyName, existing, kAccessAll, false, true)) {
+      if (inside(existing.get(), true)) return false;
       existing.reset();
       return lReplaceKey(hKeyMain, source.get(), sNewSubKeyName);
     }
@@ -205,6 +215,11 @@ bool clsRegistry::CopyKey(HKEY hKeyMain, const std::wstring& sSubKeyName,
   rt::unique_hkey target;
   DWORD disposition = 0;
   if (!lCreateKey(hKeyMain, sNewSubKeyName, target, true, &disposition)) return false;
+  if (inside(target.get(), false)) {
+    target.reset();
+    if (disposition == REG_CREATED_NEW_KEY) DeleteKey(hKeyMain, sNewSubKeyName);
+    return false;
+  }
   return lCopyKeyTree(source.get(), target.get(), disposition == REG_CREATED_NEW_KEY);
 }
 
@@ -263,7 +278,15 @@ bool clsRegistry::lCopyLink(HKEY hSourceLink, HKEY hTargetParent, const std::wst
   return false;
 }
 
-bool clsRegistry::lCopyKeyTree(HKEY hSourceKey, HKEY hTargetKey, bool bNewTarget) {
+bool clsRegistry::lCopyKeyTree(HKEY hSourceKey, HKEY hTargetKey, bool bNewTarget, int iDepth) {
+  // The platform nests keys about 512 levels deep: a copy that goes on
+  // far beyond has met a key that holds its own copy.
+  constexpr int kMaxDepth = 1024;
+  if (iDepth > kMaxDepth) {
+    ShowMessage(L"Ошибка в функции lCopyKeyTree: ключ вложен глубже " + rt::ToText(kMaxDepth) +
+                L" уровней и дальше не скопирован");
+    return false;
+  }
   bool complete = lCopyValues(hSourceKey, hTargetKey, bNewTarget);
   // The names first: the sub-keys are copied after the listing is done.
   std::vector<std::wstring> names;
@@ -309,7 +332,7 @@ bool clsRegistry::lCopyKeyTree(HKEY hSourceKey, HKEY hTargetKey, bool bNewTarget
       complete = false;
       continue;
     }
-    if (!lCopyKeyTree(source.get(), target.get(), disposition == REG_CREATED_NEW_KEY))
+    if (!lCopyKeyTree(source.get(), target.get(), disposition == REG_CREATED_NEW_KEY, iDepth + 1))
       complete = false;
   }
   return complete;

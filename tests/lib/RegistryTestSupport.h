@@ -21,6 +21,33 @@ namespace regtest {
 
 inline const HKEY HKCU = HKEY_CURRENT_USER;
 
+// The key and everything below it, deepest first; a link goes as a link
+// (by its handle: a delete by name would follow it), its target stays.
+inline void DeleteTreeAsItIs(HKEY parent, const std::wstring& name) {
+  rt::unique_hkey key;
+  if (::RegOpenKeyExW(parent, name.c_str(), REG_OPTION_OPEN_LINK, KEY_ALL_ACCESS | DELETE,
+                      key.addressof()) != ERROR_SUCCESS)
+    return;
+  DWORD type = 0;
+  if (::RegQueryValueExW(key.get(), L"SymbolicLinkValue", nullptr, &type, nullptr, nullptr) !=
+          ERROR_SUCCESS ||
+      type != REG_LINK) {
+    std::vector<std::wstring> children;
+    std::wstring child(256, L'\0');
+    for (DWORD i = 0;; ++i) {
+      DWORD length = static_cast<DWORD>(child.size());
+      if (::RegEnumKeyExW(key.get(), i, child.data(), &length, nullptr, nullptr, nullptr, nullptr) !=
+          ERROR_SUCCESS)
+        break;
+      children.push_back(child.substr(0, length));
+    }
+    for (const std::wstring& c : children) DeleteTreeAsItIs(key.get(), c);
+  }
+  using NtDeleteKeyProc = LONG(WINAPI*)(HANDLE);
+  reinterpret_cast<NtDeleteKeyProc>(reinterpret_cast<void*>(
+      ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "NtDeleteKey")))(key.get());
+}
+
 // A key path below HKEY_CURRENT_USER, deleted with everything below it when
 // the scratch key is made and when it goes.
 class ScratchKey {
@@ -39,7 +66,7 @@ class ScratchKey {
   // The path as the class takes it, and a path below it.
   std::wstring Path() const { return rt::FromAnsi(path_); }
   std::wstring operator/(const std::wstring& sub) const { return Path() + L"\\" + sub; }
-  void Remove() const { ::RegDeleteTreeA(HKEY_CURRENT_USER, path_.c_str()); }
+  void Remove() const { DeleteTreeAsItIs(HKEY_CURRENT_USER, rt::FromAnsi(path_)); }
 
  private:
   std::string path_;
@@ -142,8 +169,11 @@ using Snapshot = std::map<std::string, std::map<std::string, RawValue>>;
 
 inline void TakeSnapshot(HKEY parent, const std::string& path, const std::string& relative,
                          Snapshot& out) {
+  // A link is taken as itself (its one value names its target), never followed.
   rt::unique_hkey key;
-  if (::RegOpenKeyExA(parent, path.c_str(), 0, KEY_READ, key.addressof()) != ERROR_SUCCESS) return;
+  if (::RegOpenKeyExA(parent, path.c_str(), REG_OPTION_OPEN_LINK, KEY_READ, key.addressof()) !=
+      ERROR_SUCCESS)
+    return;
   auto& values = out[relative];
   // Buffers on the heap, released before the recursion: trees go 512 levels deep.
   std::vector<std::string> children;

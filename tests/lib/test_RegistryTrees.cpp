@@ -261,6 +261,13 @@ TEST(KeyTrees, LinksAreCopiedAsLinksAndNeverFollowed) {
   // A link back to its own key is copied once, as a link; the export leaves it out.
   EXPECT_TRUE(reg.CopyKey(HKCU, scratch / L"Loop", scratch / L"Copy", false));
   EXPECT_TRUE(IsLink(scratch / L"Copy\\L"));
+  // A path through a link names the key it leads to: a copy into the source
+  // spelled so is refused as well, with nothing made.
+  const Snapshot loop = TakeSnapshot(scratch / L"Loop");
+  EXPECT_FALSE(reg.CopyKey(HKCU, scratch / L"Loop\\L", scratch / L"Loop", true));
+  EXPECT_FALSE(reg.CopyKey(HKCU, scratch / L"Loop\\L", scratch / L"Loop\\Inside", false));
+  EXPECT_FALSE(reg.CopyKey(HKCU, scratch / L"Loop", scratch / L"Loop\\L\\Inside", false));
+  EXPECT_EQ(TakeSnapshot(scratch / L"Loop"), loop);
   tavtest::TempDir dir;
   EXPECT_TRUE(reg.ExportKey(HKCU, scratch / L"Loop", dir / L"loop.reg"));
   EXPECT_EQ(rt::FromAnsi(tavtest::ReadBytes(dir / L"loop.reg")).find(L"\\L]"), std::wstring::npos);
