@@ -153,6 +153,31 @@ bool clsRegistry::lIsLink(HKEY hKey) {
          type == REG_LINK;
 }
 
+LONG clsRegistry::lListValues(HKEY hKey, const std::function<bool(const std::wstring&, DWORD,
+                                                                  const BYTE*, DWORD)>& visit) {
+  // Buffers for the longest name and data the key holds.
+  DWORD maxName = 0, maxData = 0;
+  LONG code = ::RegQueryInfoKeyW(hKey, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                 &maxName, &maxData, nullptr, nullptr);
+  if (code != ERROR_SUCCESS) return code;
+  std::wstring name(size_t{maxName} + 1, L'\0');
+  std::vector<BYTE> data(std::max<DWORD>(maxData, 1));
+  for (DWORD index = 0;;) {
+    DWORD nameLength = static_cast<DWORD>(name.size()), size = static_cast<DWORD>(data.size()),
+          type = 0;
+    code = ::RegEnumValueW(hKey, index, name.data(), &nameLength, nullptr, &type, data.data(), &size);
+    if (code == ERROR_MORE_DATA) {
+      // The value grew since the key was asked: larger buffers, same value.
+      name.resize(std::max(name.size(), kValueNameLength + 1));
+      data.resize(std::max<size_t>(size_t{2} * data.size(), size));
+      continue;
+    }
+    if (code != ERROR_SUCCESS) return code;
+    ++index;
+    if (!visit(std::wstring(name.data(), nameLength), type, data.data(), size)) return ERROR_CANCELLED;
+  }
+}
+
 std::wstring clsRegistry::lKeyFullName(HKEY hKey) {
   using NtQueryKeyProc = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
   static const auto ntQueryKey = NtProc<NtQueryKeyProc>("NtQueryKey");

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,13 @@ class clsRegistry {
   // is never followed.
   static LONG lOpenSubKey(HKEY hParent, const std::wstring& sName, REGSAM lAccess,
                           rt::unique_hkey& hKey);
+  // Every value of the key in listing order, with the wide call: its exact
+  // name, its type and its data as stored, one listing call per value.
+  // visit returns false to stop. The result is ERROR_NO_MORE_ITEMS when the
+  // listing reached its end, ERROR_CANCELLED when visit stopped it, else the
+  // code of the failure (shown by the caller).
+  static LONG lListValues(HKEY hKey, const std::function<bool(const std::wstring& sName, DWORD type,
+                                                              const BYTE* data, DWORD size)>& visit);
   // Whether the key opened as itself is a link to another key.
   static bool lIsLink(HKEY hKey);
   // The key's full name in the platform's own form ("\REGISTRY\USER\..."),

@@ -116,35 +116,8 @@ bool clsRegistry::ExportKeyDetailed(HKEY hKeyMain, const std::wstring& sSubKeyNa
 
 void clsRegistry::ExportKeyValues(HKEY hKey, RegFileWriter& file) {
   static const char kHex[] = "0123456789abcdef";
-  // Buffers for the longest name and data; one listing call per value gives
-  // its name, type and data, exactly as the registry keeps them.
-  DWORD maxName = 0, maxData = 0;
-  LONG code = ::RegQueryInfoKeyW(hKey, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                 &maxName, &maxData, nullptr, nullptr);
-  if (code != ERROR_SUCCESS) {
-    ShowMessage(ErrorNo(code) + L" при вызове функции RegEnumValue (ExportKeyValues)");
-    return;
-  }
-  std::wstring name(size_t{maxName} + 1, L'\0');
-  std::vector<BYTE> data(std::max<DWORD>(maxData, 1));
-  for (DWORD index = 0;;) {
-    DWORD nameLength = static_cast<DWORD>(name.size()), dataLength = static_cast<DWORD>(data.size()),
-          type = 0;
-    code = ::RegEnumValueW(hKey, index, name.data(), &nameLength, nullptr, &type, data.data(),
-                           &dataLength);
-    if (code == ERROR_NO_MORE_ITEMS) return;
-    if (code == ERROR_MORE_DATA) {
-      // The value grew since the key was asked: larger buffers, same value.
-      name.resize(std::max<size_t>(name.size(), 16384));
-      data.resize(std::max<size_t>(size_t{2} * data.size(), dataLength));
-      continue;
-    }
-    if (code != ERROR_SUCCESS) {
-      ShowMessage(ErrorNo(code) + L" при вызове функции RegEnumValue (ExportKeyValues)");
-      return;
-    }
-    ++index;
-    const std::wstring sName(name.data(), nameLength);
+  const LONG code = lListValues(hKey, [&](const std::wstring& sName, DWORD type, const BYTE* data,
+                                          DWORD dataLength) {
     // A line break in a name or a text would change the file's structure on
     // import: such a name is not written, such a text is written without
     // data. A name without an exact form in the file's code page would be
@@ -152,19 +125,19 @@ void clsRegistry::ExportKeyValues(HKEY hKey, RegFileWriter& file) {
     if (HasLineBreak(sName)) {
       ShowMessage(L"Ошибка в функции ExportKeyValues: имя параметра содержит перевод строки, параметр не записан: sKeyValueName=" +
                   sName);
-      continue;
+      return true;
     }
     if (std::string ansi; !rt::TryToAnsi(sName, ansi, true)) {
       ShowMessage(L"Ошибка в функции ExportKeyValues: имя параметра содержит символ, которого нет в кодовой странице ANSI, параметр не записан: sKeyValueName=" +
                   sName);
-      continue;
+      return true;
     }
     std::wstring sLine = L"\"" + sName + L"\"=";
     switch (type) {
       case REG_SZ:
       case REG_EXPAND_SZ: {
         // The text up to its first NUL.
-        std::wstring_view sText(reinterpret_cast<const wchar_t*>(data.data()), dataLength / sizeof(wchar_t));
+        std::wstring_view sText(reinterpret_cast<const wchar_t*>(data), dataLength / sizeof(wchar_t));
         sText = sText.substr(0, sText.find(L'\0'));
         if (HasLineBreak(sText)) {
           ShowMessage(L"Ошибка в функции ExportKeyValues: текст параметра содержит перевод строки и записан без данных: sKeyValueName=" +
@@ -197,7 +170,7 @@ void clsRegistry::ExportKeyValues(HKEY hKey, RegFileWriter& file) {
           ShowMessage(ErrorNo(ERROR_MORE_DATA) + L" при вызове функции RegQueryNumericValue (ExportKeyValues)");
         } else {
           DWORD number = 0;
-          std::copy(data.begin(), data.begin() + dataLength, reinterpret_cast<BYTE*>(&number));
+          std::copy(data, data + dataLength, reinterpret_cast<BYTE*>(&number));
           char digits[9];
           std::snprintf(digits, sizeof digits, "%08lx", static_cast<unsigned long>(number));
           sLine += L"dword:" + rt::FromAnsi(digits);
@@ -209,7 +182,10 @@ void clsRegistry::ExportKeyValues(HKEY hKey, RegFileWriter& file) {
     if (!file.Print(sLine)) {
       ShowMessage(ErrorNo(rt::ErrorState().Number) + L" в функции ExportKeyValues: " +
                   rt::ErrorState().Description);
-      return;
+      return false;
     }
-  }
+    return true;
+  });
+  if (code != ERROR_NO_MORE_ITEMS && code != ERROR_CANCELLED)
+    ShowMessage(ErrorNo(code) + L" при вызове функции RegEnumValue (ExportKeyValues)");
 }

@@ -135,39 +135,15 @@ bool clsRegistry::lCopyValue(HKEY hTargetKey, const std::wstring& sKeyValueName,
 }
 
 bool clsRegistry::lCopyValues(HKEY hSourceKey, HKEY hTargetKey, bool bNewTarget) {
-  // Buffers for the longest name and data; one listing call per value gives
-  // its name, type and data.
-  DWORD maxName = 0, maxData = 0;
-  LONG code = ::RegQueryInfoKeyW(hSourceKey, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                 nullptr, &maxName, &maxData, nullptr, nullptr);
-  if (code != ERROR_SUCCESS) {
-    ShowMessage(ErrorNo(code) + L" при вызове функции RegQueryInfoKey (lCopyValues)");
-    return false;
-  }
-  std::wstring name(size_t{maxName} + 1, L'\0');
-  std::vector<BYTE> data(std::max<DWORD>(maxData, 1));
   bool complete = true;
-  for (DWORD index = 0;;) {
-    DWORD nameLength = static_cast<DWORD>(name.size()), size = static_cast<DWORD>(data.size()),
-          type = 0;
-    code = ::RegEnumValueW(hSourceKey, index, name.data(), &nameLength, nullptr, &type, data.data(),
-                           &size);
-    if (code == ERROR_NO_MORE_ITEMS) return complete;
-    if (code == ERROR_MORE_DATA) {
-      // The value grew since the key was asked: larger buffers, same value.
-      name.resize(std::max<size_t>(name.size(), 16384));
-      data.resize(std::max<size_t>(size_t{2} * data.size(), size));
-      continue;
-    }
-    if (code != ERROR_SUCCESS) {
-      ShowMessage(ErrorNo(code) + L" при вызове функции RegEnumValue (lEnumValues)");
-      return false;
-    }
-    ++index;
-    if (!lCopyValue(hTargetKey, std::wstring(name.data(), nameLength), type, data.data(), size,
-                    bNewTarget))
-      complete = false;
-  }
+  const LONG code = lListValues(hSourceKey, [&](const std::wstring& sName, DWORD type,
+                                                const BYTE* data, DWORD size) {
+    if (!lCopyValue(hTargetKey, sName, type, data, size, bNewTarget)) complete = false;
+    return true;
+  });
+  if (code == ERROR_NO_MORE_ITEMS) return complete;
+  ShowMessage(ErrorNo(code) + L" при вызове функции RegEnumValue (lEnumValues)");
+  return false;
 }
 
 void clsRegistry::CopyValues(HKEY hKeyMain, const std::wstring& sSubKeyName,

@@ -164,83 +164,72 @@ inline RawValue GetRaw(const std::wstring& path, const std::string& name) {
   return value;
 }
 
-// Every key below path (relative names, "" for path itself) with its values.
-using Snapshot = std::map<std::string, std::map<std::string, RawValue>>;
+// The listing calls of both kinds, chosen by the kind of text.
+inline LONG OpenAsItIs(HKEY parent, const std::string& path, rt::unique_hkey& key) {
+  return ::RegOpenKeyExA(parent, path.c_str(), REG_OPTION_OPEN_LINK, KEY_READ, key.addressof());
+}
+inline LONG OpenAsItIs(HKEY parent, const std::wstring& path, rt::unique_hkey& key) {
+  return ::RegOpenKeyExW(parent, path.c_str(), REG_OPTION_OPEN_LINK, KEY_READ, key.addressof());
+}
+inline LONG EnumValue(HKEY key, DWORD i, char* name, DWORD* length, DWORD* type, std::string& data,
+                      DWORD* size) {
+  return ::RegEnumValueA(key, i, name, length, nullptr, type, reinterpret_cast<BYTE*>(data.data()), size);
+}
+inline LONG EnumValue(HKEY key, DWORD i, wchar_t* name, DWORD* length, DWORD* type, std::string& data,
+                      DWORD* size) {
+  return ::RegEnumValueW(key, i, name, length, nullptr, type, reinterpret_cast<BYTE*>(data.data()), size);
+}
+inline LONG EnumKey(HKEY key, DWORD i, char* name, DWORD* length) {
+  return ::RegEnumKeyExA(key, i, name, length, nullptr, nullptr, nullptr, nullptr);
+}
+inline LONG EnumKey(HKEY key, DWORD i, wchar_t* name, DWORD* length) {
+  return ::RegEnumKeyExW(key, i, name, length, nullptr, nullptr, nullptr, nullptr);
+}
 
-inline void TakeSnapshot(HKEY parent, const std::string& path, const std::string& relative,
-                         Snapshot& out) {
-  // A link is taken as itself (its one value names its target), never followed.
+// Every key below path (relative names, "" for path itself) with its
+// values, listed with the ANSI calls (Snapshot) or with the wide calls,
+// names exactly as the registry keeps them (WideSnapshot). A link is taken
+// as itself (its one value names its target), never followed.
+template <typename Text>
+using BasicSnapshot = std::map<Text, std::map<Text, RawValue>>;
+using Snapshot = BasicSnapshot<std::string>;
+using WideSnapshot = BasicSnapshot<std::wstring>;
+
+template <typename Text>
+void TakeSnapshot(HKEY parent, const Text& path, const Text& relative, BasicSnapshot<Text>& out) {
   rt::unique_hkey key;
-  if (::RegOpenKeyExA(parent, path.c_str(), REG_OPTION_OPEN_LINK, KEY_READ, key.addressof()) !=
-      ERROR_SUCCESS)
-    return;
+  if (OpenAsItIs(parent, path, key) != ERROR_SUCCESS) return;
   auto& values = out[relative];
   // Buffers on the heap, released before the recursion: trees go 512 levels deep.
-  std::vector<std::string> children;
+  std::vector<Text> children;
   {
-    std::string name(16384, '\0'), data(1 << 16, '\0');
+    Text name(16384, '\0');
+    std::string data(1 << 16, '\0');
     for (DWORD i = 0;; ++i) {
       DWORD nameLength = static_cast<DWORD>(name.size()), size = static_cast<DWORD>(data.size()), type = 0;
-      if (::RegEnumValueA(key.get(), i, name.data(), &nameLength, nullptr, &type,
-                          reinterpret_cast<BYTE*>(data.data()), &size) != ERROR_SUCCESS)
-        break;
+      if (EnumValue(key.get(), i, name.data(), &nameLength, &type, data, &size) != ERROR_SUCCESS) break;
       values[name.substr(0, nameLength)] = RawValue{type, data.substr(0, size)};
     }
     for (DWORD i = 0;; ++i) {
       DWORD nameLength = static_cast<DWORD>(name.size());
-      if (::RegEnumKeyExA(key.get(), i, name.data(), &nameLength, nullptr, nullptr, nullptr, nullptr) !=
-          ERROR_SUCCESS)
-        break;
+      if (EnumKey(key.get(), i, name.data(), &nameLength) != ERROR_SUCCESS) break;
       children.push_back(name.substr(0, nameLength));
     }
   }
-  for (const std::string& child : children)
-    TakeSnapshot(key.get(), child, relative.empty() ? child : relative + "\\" + child, out);
+  const Text separator(1, '\\');
+  for (const Text& child : children)
+    TakeSnapshot(key.get(), child, relative.empty() ? child : relative + separator + child, out);
 }
 
 inline Snapshot TakeSnapshot(const std::wstring& path) {
   Snapshot out;
-  TakeSnapshot(HKEY_CURRENT_USER, A(path), "", out);
+  TakeSnapshot(HKEY_CURRENT_USER, A(path), std::string(), out);
   return out;
-}
-
-// Every key below path with its values, names exactly as the registry keeps
-// them (listed with the wide calls); data as the wide calls give them.
-using WideSnapshot = std::map<std::wstring, std::map<std::wstring, RawValue>>;
-
-inline void TakeWideSnapshot(HKEY parent, const std::wstring& path, const std::wstring& relative,
-                             WideSnapshot& out) {
-  rt::unique_hkey key;
-  if (::RegOpenKeyExW(parent, path.c_str(), REG_OPTION_OPEN_LINK, KEY_READ, key.addressof()) !=
-      ERROR_SUCCESS)
-    return;
-  auto& values = out[relative];
-  std::vector<std::wstring> children;
-  {
-    std::wstring name(16384, L'\0');
-    std::string data(1 << 16, '\0');
-    for (DWORD i = 0;; ++i) {
-      DWORD nameLength = static_cast<DWORD>(name.size()), size = static_cast<DWORD>(data.size()), type = 0;
-      if (::RegEnumValueW(key.get(), i, name.data(), &nameLength, nullptr, &type,
-                          reinterpret_cast<BYTE*>(data.data()), &size) != ERROR_SUCCESS)
-        break;
-      values[name.substr(0, nameLength)] = RawValue{type, data.substr(0, size)};
-    }
-    for (DWORD i = 0;; ++i) {
-      DWORD nameLength = static_cast<DWORD>(name.size());
-      if (::RegEnumKeyExW(key.get(), i, name.data(), &nameLength, nullptr, nullptr, nullptr, nullptr) !=
-          ERROR_SUCCESS)
-        break;
-      children.push_back(name.substr(0, nameLength));
-    }
-  }
-  for (const std::wstring& child : children)
-    TakeWideSnapshot(key.get(), child, relative.empty() ? child : relative + L"\\" + child, out);
 }
 
 inline WideSnapshot TakeWideSnapshot(const std::wstring& path) {
   WideSnapshot out;
-  TakeWideSnapshot(HKEY_CURRENT_USER, path, L"", out);
+  TakeSnapshot(HKEY_CURRENT_USER, path, std::wstring(), out);
   return out;
 }
 
