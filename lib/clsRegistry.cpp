@@ -282,6 +282,7 @@ int16_t clsRegistry::lEnumNames(HKEY hKey, std::vector<std::wstring>& sNames, bo
   }
   std::vector<std::wstring> names;
   std::string name(kNameBufferLength, '\0');
+  std::wstring wideName(kValueNameLength + 1, L'\0');
   std::vector<BYTE> data(kDataBufferLength);
   LONG code = ERROR_SUCCESS;
   for (DWORD index = 0;; ++index) {
@@ -290,9 +291,15 @@ int16_t clsRegistry::lEnumNames(HKEY hKey, std::vector<std::wstring>& sNames, bo
       DWORD nameLength = kNameBufferLength, dataLength = kDataBufferLength, type = 0;
       code = ::RegEnumValueA(hKey, index, name.data(), &nameLength, nullptr, &type, data.data(),
                              &dataLength);
-      // A value whose data do not fit (234) ends the list.
-      if (code == ERROR_SUCCESS)
-        sName = lTrimBuffer(name.data(), std::min(nameLength, kNameBufferLength), false);
+      // A value whose data do not fit (234) ends the list. The name is the
+      // wide listing's: the ANSI one gives a stand-in for a name outside
+      // the code page ("Muller" for "Müller").
+      if (code == ERROR_SUCCESS) {
+        DWORD wideLength = static_cast<DWORD>(wideName.size());
+        code = ::RegEnumValueW(hKey, index, wideName.data(), &wideLength, nullptr, nullptr, nullptr,
+                               nullptr);
+        sName.assign(wideName.data(), std::min<size_t>(wideLength, kValueNameLength));
+      }
     } else {
       code = lEnumKeyName(hKey, index, sName);
     }

@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <sddl.h>
 
+#include <algorithm>
 #include <cctype>
 #include <functional>
 
@@ -130,6 +131,19 @@ TEST(RegistryKeys, ListsKeysAndValuesInOrderAndLeavesTheListWhenNoneIsFound) {
   ASSERT_TRUE(reg.OpenCurrentKey(HKCU, scratch.Path()));
   EXPECT_EQ(reg.EnumCurrentSubKeys(names), 3);
   EXPECT_EQ(names.back(), L"k3");
+
+  // Names outside the code page come as they are, never as stand-ins.
+  for (const wchar_t* name : {L"M\u00FCller", L"\u65E5"}) {
+    SetWide(scratch / name, L"", L"x");
+    SetWide(scratch.Path(), name, L"x");
+  }
+  for (bool values : {false, true}) {
+    SCOPED_TRACE(values);
+    EXPECT_EQ(values ? reg.EnumValues(HKCU, scratch.Path(), names)
+                     : reg.EnumSubKeys(HKCU, scratch.Path(), names), values ? 4 : 5);
+    EXPECT_EQ(std::count(names.begin(), names.end(), L"M\u00FCller"), 1);
+    EXPECT_EQ(std::count(names.begin(), names.end(), L"\u65E5"), 1);
+  }
 }
 
 TEST(RegistryKeys, DataOver4096BytesCountAsAFailureAndAsAbsent) {
