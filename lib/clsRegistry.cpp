@@ -192,38 +192,53 @@ std::wstring clsRegistry::lKeyFullName(HKEY hKey) {
 }
 
 bool clsRegistry::lDeleteTree(HKEY hKey, const std::wstring& sName) {
-  // A link has no sub-keys of its own: those listed would be its target's.
-  if (!lIsLink(hKey)) {
-    // Always the child at index 0: each one is gone before the next is asked for.
-    for (;;) {
-      std::wstring child;
-      LONG code = lEnumKeyName(hKey, 0, child);
-      if (code == ERROR_NO_MORE_ITEMS) break;
-      if (code != ERROR_SUCCESS) {
-        ShowMessage(ErrorNo(code) + L" при вызове функции RegEnumKeyEx (DeleteKey): sSubKeyName=" +
-                    sName);
-        return false;
-      }
+  using NtDeleteKeyProc = LONG(WINAPI*)(HANDLE);
+  using ToDosErrorProc = ULONG(WINAPI*)(LONG);
+  static const auto ntDeleteKey = NtProc<NtDeleteKeyProc>("NtDeleteKey");
+  static const auto toDosError = NtProc<ToDosErrorProc>("RtlNtStatusToDosError");
+  // The keys from the top one down to the one being emptied, kept on the
+  // heap: no depth of nesting exhausts the stack.
+  struct Level {
+    rt::unique_hkey Own;  // empty for the caller's key
+    HKEY Key;
+    std::wstring Name;
+  };
+  std::vector<Level> levels;
+  levels.push_back({rt::unique_hkey(), hKey, sName});
+  while (!levels.empty()) {
+    const HKEY key = levels.back().Key;
+    // Always the child at index 0: each one is gone before the next is
+    // asked for. A link has no sub-keys of its own: those listed would be
+    // its target's.
+    std::wstring child;
+    LONG code = lIsLink(key) ? ERROR_NO_MORE_ITEMS : lEnumKeyName(key, 0, child);
+    if (code == ERROR_SUCCESS) {
       rt::unique_hkey hChild;
-      code = lOpenSubKey(hKey, child, kAccessAll | DELETE, hChild);
+      code = lOpenSubKey(key, child, kAccessAll | DELETE, hChild);
       if (code != ERROR_SUCCESS) {
         ShowMessage(ErrorNo(code) + L" (" + GetRegErrorText(code) +
                     L") при вызове функции RegOpenKeyEx (lOpenKey): hKeyMain=, sSubKeyName=" + child);
         return false;
       }
-      if (!lDeleteTree(hChild.get(), child)) return false;
+      const HKEY raw = hChild.get();
+      levels.push_back({std::move(hChild), raw, std::move(child)});
+      continue;
     }
+    if (code != ERROR_NO_MORE_ITEMS) {
+      ShowMessage(ErrorNo(code) + L" при вызове функции RegEnumKeyEx (DeleteKey): sSubKeyName=" +
+                  levels.back().Name);
+      return false;
+    }
+    // The key goes by its handle: a delete by name would follow a link.
+    const LONG status = ntDeleteKey(key);
+    if (status != 0) {
+      ShowMessage(ErrorNo(static_cast<LONG>(toDosError(status))) +
+                  L" при вызове функции RegDeleteKey (DeleteKey): sSubKeyName=" + levels.back().Name);
+      return false;
+    }
+    levels.pop_back();
   }
-  // The key goes by its handle: a delete by name would follow a link.
-  using NtDeleteKeyProc = LONG(WINAPI*)(HANDLE);
-  using ToDosErrorProc = ULONG(WINAPI*)(LONG);
-  static const auto ntDeleteKey = NtProc<NtDeleteKeyProc>("NtDeleteKey");
-  static const auto toDosError = NtProc<ToDosErrorProc>("RtlNtStatusToDosError");
-  const LONG status = ntDeleteKey(hKey);
-  if (status == 0) return true;
-  ShowMessage(ErrorNo(static_cast<LONG>(toDosError(status))) +
-              L" при вызове функции RegDeleteKey (DeleteKey): sSubKeyName=" + sName);
-  return false;
+  return true;
 }
 
 bool clsRegistry::lOpenKey(HKEY hKeyMain, const std::wstring& sSubKeyName,

@@ -141,6 +141,10 @@ class clsRegistry {
  private:
   // The data buffer of every read of a value and of the listing of values.
   static constexpr DWORD kDataBufferLength = 4096;
+  // The platform nests keys about 512 levels deep (Wine far deeper): a copy
+  // or an export that goes beyond this many levels below its key stops
+  // there with a message, before the stack runs out.
+  static constexpr int kMaxTreeDepth = 1024;
   // The value of a link key that names its target.
   static constexpr const wchar_t* kLinkValueName = L"SymbolicLinkValue";
   class RegFileWriter;
@@ -239,9 +243,10 @@ class clsRegistry {
   static bool ValueToBytes(const rt::Variant& value, DWORD type, std::vector<uint8_t>& bKeyValue);
   static rt::Variant BytesToValue(const std::vector<uint8_t>& bKeyValue);
 
+  // iDepth: the level below the exported key (see kMaxTreeDepth).
   bool ExportKeyDetailed(HKEY hKeyMain, const std::wstring& sSubKeyName,
                          const std::wstring& sFileName, const std::wstring& sParentPath,
-                         RegFileWriter* file);
+                         RegFileWriter* file, int iDepth = 0);
   void ExportKeyValues(HKEY hKey, RegFileWriter& file);
   static std::wstring GetRegEditHeader() { return L"REGEDIT4"; }
   static int32_t HexToLong(std::wstring_view sText);
@@ -258,8 +263,7 @@ class clsRegistry {
   bool lCopyValue(HKEY hTargetKey, const std::wstring& sKeyValueName, DWORD type,
                   const BYTE* data, DWORD size, bool bNewTarget);
   bool lCopyValues(HKEY hSourceKey, HKEY hTargetKey, bool bNewTarget = false);
-  // iDepth: the level below the copied key; a tree deeper than the platform
-  // nests keys cannot be a real one and is not copied further.
+  // iDepth: the level below the copied key (see kMaxTreeDepth).
   bool lCopyKeyTree(HKEY hSourceKey, HKEY hTargetKey, bool bNewTarget, int iDepth = 0);
   bool lCopyLink(HKEY hSourceLink, HKEY hTargetParent, const std::wstring& sName);
   // bOverwrite onto an existing key: the copy is made beside it first and

@@ -55,7 +55,7 @@ bool clsRegistry::ExportKey(HKEY hKeyMain, const std::wstring& sSubKeyName,
 
 bool clsRegistry::ExportKeyDetailed(HKEY hKeyMain, const std::wstring& sSubKeyName,
                                     const std::wstring& sFileName, const std::wstring& sParentPath,
-                                    RegFileWriter* file) {
+                                    RegFileWriter* file, int iDepth) {
   auto handler = [] {
     ShowMessage(ErrorNo(rt::ErrorState().Number) + L" в функции ExportKeyDetailed: " +
                 rt::ErrorState().Description);
@@ -107,7 +107,12 @@ bool clsRegistry::ExportKeyDetailed(HKEY hKeyMain, const std::wstring& sSubKeyNa
                   sName);
       continue;
     }
-    if (!ExportKeyDetailed(key.get(), sName, sFileName, sFullPath, &out)) break;
+    if (iDepth == kMaxTreeDepth) {
+      ShowMessage(L"Ошибка в функции ExportKeyDetailed: ключ вложен глубже " + rt::ToText(kMaxTreeDepth) +
+                  L" уровней и дальше не записан: sSubKeyName=" + sName);
+      break;
+    }
+    if (!ExportKeyDetailed(key.get(), sName, sFileName, sFullPath, &out, iDepth + 1)) break;
   }
   lCloseKey(key);
   if (!file && !ownFile.Close()) return handler();

@@ -255,11 +255,8 @@ bool clsRegistry::lCopyLink(HKEY hSourceLink, HKEY hTargetParent, const std::wst
 }
 
 bool clsRegistry::lCopyKeyTree(HKEY hSourceKey, HKEY hTargetKey, bool bNewTarget, int iDepth) {
-  // The platform nests keys about 512 levels deep: a copy that goes on
-  // far beyond has met a key that holds its own copy.
-  constexpr int kMaxDepth = 1024;
-  if (iDepth > kMaxDepth) {
-    ShowMessage(L"Ошибка в функции lCopyKeyTree: ключ вложен глубже " + rt::ToText(kMaxDepth) +
+  if (iDepth > kMaxTreeDepth) {
+    ShowMessage(L"Ошибка в функции lCopyKeyTree: ключ вложен глубже " + rt::ToText(kMaxTreeDepth) +
                 L" уровней и дальше не скопирован");
     return false;
   }

@@ -323,3 +323,33 @@ TEST(KeyTrees, WriteAccessCreatesTheProgramsOwnRoot) {
   ::RegDeleteTreeA(HKCU, A(root).c_str());
   EXPECT_TRUE(boxes.Calls.empty());
 }
+TEST(KeyTrees, TreesDeeperThanThePlatformNestsEndWithAMessage) {
+  // Wine nests keys far deeper than the 512 levels of the platform's own
+  // registry: the copy and the export stop with a message, the delete goes
+  // through, and none of them runs out of stack.
+  ScratchKey scratch("Deep");
+  const std::wstring deep = scratch / L"d";
+  MakeKey(deep);
+  {
+    rt::unique_hkey parent;
+    ASSERT_EQ(ERROR_SUCCESS, ::RegOpenKeyExA(HKCU, A(deep).c_str(), 0, KEY_ALL_ACCESS, parent.addressof()));
+    for (int depth = 0; depth < 5000; ++depth) {
+      rt::unique_hkey child;
+      ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExA(parent.get(), "k", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                                 child.addressof(), nullptr));
+      parent = std::move(child);
+    }
+  }
+  clsRegistry reg;
+  tavtest::MessageBoxRecorder boxes;
+  tavtest::TempDir dir;
+  EXPECT_FALSE(reg.CopyKey(HKCU, deep, scratch / L"c", false));
+  EXPECT_TRUE(reg.ExportKey(HKCU, deep, dir / L"d.reg"));
+  EXPECT_TRUE(reg.DeleteKey(HKCU, deep));
+  EXPECT_TRUE(reg.DeleteKey(HKCU, scratch / L"c"));
+  EXPECT_FALSE(KeyExists(deep));
+  EXPECT_FALSE(KeyExists(scratch / L"c"));
+  EXPECT_EQ(BoxTexts(boxes), (std::vector<std::wstring>{
+                                 L"Ошибка в функции lCopyKeyTree: ключ вложен глубже 1024 уровней и дальше не скопирован",
+                                 L"Ошибка в функции ExportKeyDetailed: ключ вложен глубже 1024 уровней и дальше не записан: sSubKeyName=k"}));
+}
