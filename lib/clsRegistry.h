@@ -120,16 +120,20 @@ class clsRegistry {
   bool ImportKeyFromINI(HKEY hKeyMain, const std::wstring& sSubKeyName,
                         const std::wstring& sIniFileName);
   // The values of one key into another (created when missing); bOverwrite
-  // deletes the target's own values first.
+  // deletes the target's own values first. A key onto itself (however
+  // spelled) is left as it is.
   void CopyValues(HKEY hKeyMain, const std::wstring& sSubKeyName,
                   const std::wstring& sNewSubKeyName, bool bOverwrite);
   // The key with everything below it merged into sNewSubKeyName (bOverwrite:
-  // that key is deleted first). True only when every value and sub-key
-  // arrived; false, with nothing copied, for a target inside the source.
+  // that key is replaced, and only by a complete copy). True only when every
+  // value and sub-key arrived; false, with nothing copied, for a target
+  // inside the source (paths compared in every spelling, and the keys
+  // themselves compared).
   bool CopyKey(HKEY hKeyMain, const std::wstring& sSubKeyName, const std::wstring& sNewSubKeyName,
                bool bOverwrite);
   // Gives the key's last part the name sRenameString; the source goes only
-  // when its copy is complete.
+  // when its copy is complete, and a failed rename leaves both keys as they
+  // were.
   bool RenameKey(HKEY hKeyMain, const std::wstring& sSubKeyName, const std::wstring& sRenameString);
   // The current user's key below HKEY_USERS (the security identifier);
   // ".DEFAULT" outside the NT family.
@@ -139,7 +143,8 @@ class clsRegistry {
   bool CheckWriteAccess(HKEY hKeyMain);
 
  private:
-  // The data buffer of every read of a value and of the listing of values.
+  // The data buffer of every typed read of a value and of EnumValues' listing
+  // (copies and the export list values of any size).
   static constexpr DWORD kDataBufferLength = 4096;
   // The platform nests keys about 512 levels deep (Wine far deeper): a copy
   // or an export that goes beyond this many levels below its key stops
