@@ -15,11 +15,21 @@ using mdlRegistry::GetRootKeyName;
 namespace {
 // Every name buffer offered to the platform, and every class-name buffer.
 constexpr DWORD kNameBufferLength = 4096;
+// The longest names of a key and of a value the platform keeps.
+constexpr size_t kKeyNameLength = 255;
+constexpr size_t kValueNameLength = 16383;
 // The longest part of a path that the ANSI calls take in one step under
 // Wine (its static conversion buffer holds MAX_PATH characters).
 constexpr size_t kPathPartLength = 240;
 // Lists are counted in 16 bits.
 constexpr size_t kMaxListCount = 32767;
+
+// A function of the platform's native layer, which every process has loaded.
+template <typename Proc>
+Proc NtProc(const char* sName) {
+  return reinterpret_cast<Proc>(
+      reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), sName)));
+}
 
 // The platform's predefined root handles (0x80000000 and up).
 bool IsPredefinedRoot(HKEY hKey) {
@@ -69,18 +79,19 @@ REGSAM clsRegistry::lWithView(HKEY hKeyMain, const std::string& sPath, REGSAM lA
 }
 
 LONG clsRegistry::lRegOpenPath(HKEY hKeyMain, const std::string& sPath, REGSAM lAccess,
-                               bool bCreate, rt::unique_hkey& hKeyResult, DWORD* pDisposition) {
-  auto one = [&](HKEY hParent, const std::string& sName, rt::unique_hkey& hKey) {
+                               bool bCreate, rt::unique_hkey& hKeyResult, DWORD* pDisposition,
+                               DWORD lOptions) {
+  auto one = [&](HKEY hParent, const std::string& sName, rt::unique_hkey& hKey, DWORD options) {
     char emptyClass[] = "";
     DWORD disposition = 0;  // created or opened: both are success
     const REGSAM sam = lWithView(hParent, sName, lAccess);
     LONG code = bCreate ? ::RegCreateKeyExA(hParent, sName.c_str(), 0, emptyClass, REG_OPTION_NON_VOLATILE,
                                             sam, nullptr, hKey.addressof(), &disposition)
-                        : ::RegOpenKeyExA(hParent, sName.c_str(), 0, sam, hKey.addressof());
+                        : ::RegOpenKeyExA(hParent, sName.c_str(), options, sam, hKey.addressof());
     if (pDisposition) *pDisposition = disposition;
     return code;
   };
-  LONG code = one(hKeyMain, sPath, hKeyResult);
+  LONG code = one(hKeyMain, sPath, hKeyResult, lOptions);
   if (code == ERROR_SUCCESS || code == ERROR_FILE_NOT_FOUND || code == ERROR_ACCESS_DENIED ||
       sPath.find('\\') == std::string::npos)
     return code;
@@ -97,7 +108,8 @@ LONG clsRegistry::lRegOpenPath(HKEY hKeyMain, const std::string& sPath, REGSAM l
     }
     const std::string part = sPath.substr(from, end == std::string::npos ? end : end - from);
     rt::unique_hkey hLevel;
-    LONG step = one(hParent ? hParent.get() : hKeyMain, part, hLevel);
+    LONG step = one(hParent ? hParent.get() : hKeyMain, part, hLevel,
+                    end == std::string::npos ? lOptions : 0);
     if (step != ERROR_SUCCESS) return step;
     hParent = std::move(hLevel);
     if (end == std::string::npos) break;
@@ -117,24 +129,124 @@ bool clsRegistry::lToAnsi(const std::wstring& sText, std::string& out, bool bNam
   return false;
 }
 
-LONG clsRegistry::lEnumKeyName(HKEY hKey, DWORD index, std::string& buffer, std::wstring& sName) {
-  buffer.resize(kNameBufferLength);
-  DWORD nameLength = kNameBufferLength;
+LONG clsRegistry::lEnumKeyName(HKEY hKey, DWORD index, std::wstring& sName) {
+  // A key's name has at most 255 characters; the buffer lies on the heap,
+  // as the callers recurse as deep as keys nest.
+  std::wstring buffer(kKeyNameLength + 1, L'\0');
+  DWORD nameLength = static_cast<DWORD>(buffer.size());
   FILETIME lastWrite;
-  LONG code = ::RegEnumKeyExA(hKey, index, buffer.data(), &nameLength, nullptr, nullptr, nullptr,
+  LONG code = ::RegEnumKeyExW(hKey, index, buffer.data(), &nameLength, nullptr, nullptr, nullptr,
                               &lastWrite);
   // 234 cannot come from a name that fits the buffer; it is no name.
-  if (code == ERROR_SUCCESS)
-    sName = lTrimBuffer(buffer.data(), std::min(nameLength, kNameBufferLength), false);
+  if (code == ERROR_SUCCESS) sName.assign(buffer.data(), std::min<size_t>(nameLength, kKeyNameLength));
   return code;
+}
+
+LONG clsRegistry::lOpenSubKey(HKEY hParent, const std::wstring& sName, REGSAM lAccess,
+                              rt::unique_hkey& hKey) {
+  return ::RegOpenKeyExW(hParent, sName.c_str(), REG_OPTION_OPEN_LINK, lAccess, hKey.addressof());
+}
+
+bool clsRegistry::lIsLink(HKEY hKey) {
+  DWORD type = 0;
+  return ::RegQueryValueExW(hKey, kLinkValueName, nullptr, &type, nullptr, nullptr) == ERROR_SUCCESS &&
+         type == REG_LINK;
+}
+
+LONG clsRegistry::lListValues(HKEY hKey, const std::function<bool(const std::wstring&, DWORD,
+                                                                  const BYTE*, DWORD)>& visit) {
+  // Buffers for the longest name and data the key holds.
+  DWORD maxName = 0, maxData = 0;
+  LONG code = ::RegQueryInfoKeyW(hKey, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                 &maxName, &maxData, nullptr, nullptr);
+  if (code != ERROR_SUCCESS) return code;
+  std::wstring name(size_t{maxName} + 1, L'\0');
+  std::vector<BYTE> data(std::max<DWORD>(maxData, 1));
+  for (DWORD index = 0;;) {
+    DWORD nameLength = static_cast<DWORD>(name.size()), size = static_cast<DWORD>(data.size()),
+          type = 0;
+    code = ::RegEnumValueW(hKey, index, name.data(), &nameLength, nullptr, &type, data.data(), &size);
+    if (code == ERROR_MORE_DATA) {
+      // The value grew since the key was asked: larger buffers, same value.
+      name.resize(std::max(name.size(), kValueNameLength + 1));
+      data.resize(std::max<size_t>(size_t{2} * data.size(), size));
+      continue;
+    }
+    if (code != ERROR_SUCCESS) return code;
+    ++index;
+    if (!visit(std::wstring(name.data(), nameLength), type, data.data(), size)) return ERROR_CANCELLED;
+  }
+}
+
+std::wstring clsRegistry::lKeyFullName(HKEY hKey) {
+  using NtQueryKeyProc = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
+  static const auto ntQueryKey = NtProc<NtQueryKeyProc>("NtQueryKey");
+  constexpr int kKeyNameInformation = 3;
+  // The name's length in bytes, then the name.
+  std::vector<ULONG> buffer(1024);
+  ULONG size = 0;
+  if (ntQueryKey(hKey, kKeyNameInformation, buffer.data(),
+                 static_cast<ULONG>(buffer.size() * sizeof(ULONG)), &size) != 0)
+    return {};
+  return std::wstring(reinterpret_cast<const wchar_t*>(buffer.data() + 1), buffer[0] / sizeof(wchar_t));
+}
+
+bool clsRegistry::lDeleteTree(HKEY hKey, const std::wstring& sName) {
+  using NtDeleteKeyProc = LONG(WINAPI*)(HANDLE);
+  using ToDosErrorProc = ULONG(WINAPI*)(LONG);
+  static const auto ntDeleteKey = NtProc<NtDeleteKeyProc>("NtDeleteKey");
+  static const auto toDosError = NtProc<ToDosErrorProc>("RtlNtStatusToDosError");
+  // The keys from the top one down to the one being emptied, kept on the
+  // heap: no depth of nesting exhausts the stack.
+  struct Level {
+    rt::unique_hkey Own;  // empty for the caller's key
+    HKEY Key;
+    std::wstring Name;
+  };
+  std::vector<Level> levels;
+  levels.push_back({rt::unique_hkey(), hKey, sName});
+  while (!levels.empty()) {
+    const HKEY key = levels.back().Key;
+    // Always the child at index 0: each one is gone before the next is
+    // asked for. A link has no sub-keys of its own: those listed would be
+    // its target's.
+    std::wstring child;
+    LONG code = lIsLink(key) ? ERROR_NO_MORE_ITEMS : lEnumKeyName(key, 0, child);
+    if (code == ERROR_SUCCESS) {
+      rt::unique_hkey hChild;
+      code = lOpenSubKey(key, child, kAccessAll | DELETE, hChild);
+      if (code != ERROR_SUCCESS) {
+        ShowMessage(ErrorNo(code) + L" (" + GetRegErrorText(code) +
+                    L") при вызове функции RegOpenKeyEx (lOpenKey): hKeyMain=, sSubKeyName=" + child);
+        return false;
+      }
+      const HKEY raw = hChild.get();
+      levels.push_back({std::move(hChild), raw, std::move(child)});
+      continue;
+    }
+    if (code != ERROR_NO_MORE_ITEMS) {
+      ShowMessage(ErrorNo(code) + L" при вызове функции RegEnumKeyEx (DeleteKey): sSubKeyName=" +
+                  levels.back().Name);
+      return false;
+    }
+    // The key goes by its handle: a delete by name would follow a link.
+    const LONG status = ntDeleteKey(key);
+    if (status != 0) {
+      ShowMessage(ErrorNo(static_cast<LONG>(toDosError(status))) +
+                  L" при вызове функции RegDeleteKey (DeleteKey): sSubKeyName=" + levels.back().Name);
+      return false;
+    }
+    levels.pop_back();
+  }
+  return true;
 }
 
 bool clsRegistry::lOpenKey(HKEY hKeyMain, const std::wstring& sSubKeyName,
                            rt::unique_hkey& hKeyResult, REGSAM lAccess,
-                           bool ErrorMessageIfNotExists, bool bShowAccessDenied) {
+                           bool ErrorMessageIfNotExists, bool bShowAccessDenied, DWORD lOptions) {
   std::string name;
   if (!lToAnsi(sSubKeyName, name, true, L" в функции lOpenKey : ")) return false;
-  LONG code = lRegOpenPath(hKeyMain, name, lAccess, false, hKeyResult);
+  LONG code = lRegOpenPath(hKeyMain, name, lAccess, false, hKeyResult, nullptr, lOptions);
   if (code == ERROR_SUCCESS) return true;
   if (code == ERROR_FILE_NOT_FOUND) {
     if (ErrorMessageIfNotExists)
@@ -185,6 +297,7 @@ int16_t clsRegistry::lEnumNames(HKEY hKey, std::vector<std::wstring>& sNames, bo
   }
   std::vector<std::wstring> names;
   std::string name(kNameBufferLength, '\0');
+  std::wstring wideName(kValueNameLength + 1, L'\0');
   std::vector<BYTE> data(kDataBufferLength);
   LONG code = ERROR_SUCCESS;
   for (DWORD index = 0;; ++index) {
@@ -193,11 +306,17 @@ int16_t clsRegistry::lEnumNames(HKEY hKey, std::vector<std::wstring>& sNames, bo
       DWORD nameLength = kNameBufferLength, dataLength = kDataBufferLength, type = 0;
       code = ::RegEnumValueA(hKey, index, name.data(), &nameLength, nullptr, &type, data.data(),
                              &dataLength);
-      // A value whose data do not fit (234) ends the list.
-      if (code == ERROR_SUCCESS)
-        sName = lTrimBuffer(name.data(), std::min(nameLength, kNameBufferLength), false);
+      // A value whose data do not fit (234) ends the list. The name is the
+      // wide listing's: the ANSI one gives a stand-in for a name outside
+      // the code page ("Muller" for "Müller").
+      if (code == ERROR_SUCCESS) {
+        DWORD wideLength = static_cast<DWORD>(wideName.size());
+        code = ::RegEnumValueW(hKey, index, wideName.data(), &wideLength, nullptr, nullptr, nullptr,
+                               nullptr);
+        sName.assign(wideName.data(), std::min<size_t>(wideLength, kValueNameLength));
+      }
     } else {
-      code = lEnumKeyName(hKey, index, name, sName);
+      code = lEnumKeyName(hKey, index, sName);
     }
     if (code != ERROR_SUCCESS) break;
     if (names.size() == kMaxListCount) {
@@ -264,23 +383,23 @@ bool clsRegistry::lDeleteValues(HKEY hKey) {
     return false;
   }
   // Always the value at index 0, listed by name only (its data are never
-  // read, so no size stops the list). A listed name that cannot be deleted,
-  // also one that is "not found" by the name the ANSI listing gives, stays:
-  // that is a failure, never success.
-  std::string name(kNameBufferLength, '\0');
+  // read, so no size stops the list) with the wide call, so the name is the
+  // value's own, never a stand-in for it. A listed value that cannot be
+  // deleted stays: that is a failure, never success.
+  std::wstring name(kValueNameLength + 1, L'\0');
   for (;;) {
-    DWORD nameLength = kNameBufferLength;
-    LONG code = ::RegEnumValueA(hKey, 0, name.data(), &nameLength, nullptr, nullptr, nullptr, nullptr);
+    DWORD nameLength = static_cast<DWORD>(name.size());
+    LONG code = ::RegEnumValueW(hKey, 0, name.data(), &nameLength, nullptr, nullptr, nullptr, nullptr);
     if (code == ERROR_NO_MORE_ITEMS) return true;
     if (code != ERROR_SUCCESS) {
       ShowMessage(ErrorNo(code) + L" при вызове функции RegEnumValue (lEnumValues)");
       return false;
     }
-    nameLength = std::min(nameLength, kNameBufferLength);
-    code = ::RegDeleteValueA(hKey, std::string(name.data(), nameLength).c_str());
+    const std::wstring sName(name.data(), std::min<size_t>(nameLength, kValueNameLength));
+    code = ::RegDeleteValueW(hKey, sName.c_str());
     if (code != ERROR_SUCCESS) {
       ShowMessage(ErrorNo(code) + L" при вызове функции RegDeleteValue (lDeleteValue): sKeyValueName=" +
-                  lTrimBuffer(name.data(), nameLength, false));
+                  sName);
       return false;
     }
   }
@@ -338,44 +457,12 @@ bool clsRegistry::DeleteKey(HKEY hKeyMain, const std::wstring& sSubKeyName) {
   // A name without an exact ANSI form is refused, never taken as missing.
   std::string name;
   if (!lToAnsi(sSubKeyName, name, true, L" в функции DeleteKey: ")) return false;
+  // The key named is opened as itself: a link named goes as a link. One
+  // that cannot be opened leaves nothing to delete (lOpenKey showed why).
   rt::unique_hkey key;
-  if (!lOpenKey(hKeyMain, sSubKeyName, key, kAccessAll, false, true)) return true;
-  bool bChildrenGone = false;
-  // The name buffer lies on the heap: the recursion goes as deep as the
-  // platform nests keys (512 levels).
-  std::string buffer;
-  // Always the child at index 0: each one is gone before the next is asked for.
-  for (;;) {
-    std::wstring child;
-    LONG code = lEnumKeyName(key.get(), 0, buffer, child);
-    if (code == ERROR_NO_MORE_ITEMS) {
-      bChildrenGone = true;
-      break;
-    }
-    if (code != ERROR_SUCCESS) {
-      ShowMessage(ErrorNo(code) + L" при вызове функции RegEnumKeyEx (DeleteKey): sSubKeyName=" +
-                  sSubKeyName);
-      break;
-    }
-    rt::unique_hkey check;
-    if (!lOpenKey(key.get(), child, check, kAccessAll, false, true)) break;
-    check.reset();
-    if (!DeleteKey(key.get(), child)) break;
-  }
-  if (!lCloseKey(key) || !bChildrenGone) return false;
-  // A path the ANSI call refuses in one step is deleted as the last level
-  // of its parent.
-  LONG code = ::RegDeleteKeyExA(hKeyMain, name.c_str(), lWithView(hKeyMain, name, 0), 0);
-  if (const size_t slash = name.rfind('\\');
-      code != ERROR_SUCCESS && code != ERROR_ACCESS_DENIED && slash != std::string::npos) {
-    rt::unique_hkey parent;
-    if (lRegOpenPath(hKeyMain, name.substr(0, slash), kAccessAll, false, parent) == ERROR_SUCCESS)
-      code = ::RegDeleteKeyExA(parent.get(), name.c_str() + slash + 1, 0, 0);
-  }
-  if (code == ERROR_SUCCESS) return true;
-  ShowMessage(ErrorNo(code) + L" при вызове функции RegDeleteKey (DeleteKey): sSubKeyName=" +
-              sSubKeyName);
-  return false;
+  if (!lOpenKey(hKeyMain, sSubKeyName, key, kAccessAll | DELETE, false, true, REG_OPTION_OPEN_LINK))
+    return true;
+  return lDeleteTree(key.get(), sSubKeyName);
 }
 
 bool clsRegistry::DeleteValue(HKEY hKeyMain, const std::wstring& sSubKeyName,

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -119,16 +120,20 @@ class clsRegistry {
   bool ImportKeyFromINI(HKEY hKeyMain, const std::wstring& sSubKeyName,
                         const std::wstring& sIniFileName);
   // The values of one key into another (created when missing); bOverwrite
-  // deletes the target's own values first.
+  // deletes the target's own values first. A key onto itself (however
+  // spelled) is left as it is.
   void CopyValues(HKEY hKeyMain, const std::wstring& sSubKeyName,
                   const std::wstring& sNewSubKeyName, bool bOverwrite);
   // The key with everything below it merged into sNewSubKeyName (bOverwrite:
-  // that key is deleted first). True only when every value and sub-key
-  // arrived; false, with nothing copied, for a target inside the source.
+  // that key is replaced, and only by a complete copy). True only when every
+  // value and sub-key arrived; false, with nothing copied, for a target
+  // inside the source (paths compared in every spelling, and the keys
+  // themselves compared).
   bool CopyKey(HKEY hKeyMain, const std::wstring& sSubKeyName, const std::wstring& sNewSubKeyName,
                bool bOverwrite);
   // Gives the key's last part the name sRenameString; the source goes only
-  // when its copy is complete.
+  // when its copy is complete, and a failed rename leaves both keys as they
+  // were.
   bool RenameKey(HKEY hKeyMain, const std::wstring& sSubKeyName, const std::wstring& sRenameString);
   // The current user's key below HKEY_USERS (the security identifier);
   // ".DEFAULT" outside the NT family.
@@ -138,8 +143,15 @@ class clsRegistry {
   bool CheckWriteAccess(HKEY hKeyMain);
 
  private:
-  // The data buffer of every read of a value and of the listing of values.
+  // The data buffer of every typed read of a value and of EnumValues' listing
+  // (copies and the export list values of any size).
   static constexpr DWORD kDataBufferLength = 4096;
+  // The platform nests keys about 512 levels deep (Wine far deeper): a copy
+  // or an export that goes beyond this many levels below its key stops
+  // there with a message, before the stack runs out.
+  static constexpr int kMaxTreeDepth = 1024;
+  // The value of a link key that names its target.
+  static constexpr const wchar_t* kLinkValueName = L"SymbolicLinkValue";
   class RegFileWriter;
 
   // Every open, create and delete passes its mask through lWithView: the
@@ -150,8 +162,10 @@ class clsRegistry {
   // time when the ANSI call refuses the whole path in one step (Wine does so
   // for long ones). pDisposition, when given, tells whether the last level
   // was created.
+  // lOptions (REG_OPTION_OPEN_LINK) applies to the last level only.
   static LONG lRegOpenPath(HKEY hKeyMain, const std::string& sPath, REGSAM lAccess, bool bCreate,
-                           rt::unique_hkey& hKeyResult, DWORD* pDisposition = nullptr);
+                           rt::unique_hkey& hKeyResult, DWORD* pDisposition = nullptr,
+                           DWORD lOptions = 0);
   // The exact ANSI form of a name (bName: no NUL either) or text for the
   // platform; one that has none is an unexpected failure, shown with the
   // procedure's tail text.
@@ -159,10 +173,31 @@ class clsRegistry {
                       const wchar_t* sTail);
   // The sub-key at index with the code of the platform's listing; the
   // class of a key is never asked for, and a name is given only with code 0.
-  static LONG lEnumKeyName(HKEY hKey, DWORD index, std::string& buffer, std::wstring& sName);
+  // Names are listed with the wide call: exactly as the registry keeps them.
+  static LONG lEnumKeyName(HKEY hKey, DWORD index, std::wstring& sName);
+  // A sub-key of an open key by its exact name, opened as itself: a link
+  // is never followed.
+  static LONG lOpenSubKey(HKEY hParent, const std::wstring& sName, REGSAM lAccess,
+                          rt::unique_hkey& hKey);
+  // Every value of the key in listing order, with the wide call: its exact
+  // name, its type and its data as stored, one listing call per value.
+  // visit returns false to stop. The result is ERROR_NO_MORE_ITEMS when the
+  // listing reached its end, ERROR_CANCELLED when visit stopped it, else the
+  // code of the failure (shown by the caller).
+  static LONG lListValues(HKEY hKey, const std::function<bool(const std::wstring& sName, DWORD type,
+                                                              const BYTE* data, DWORD size)>& visit);
+  // Whether the key opened as itself is a link to another key.
+  static bool lIsLink(HKEY hKey);
+  // The key's full name in the platform's own form ("\REGISTRY\USER\..."),
+  // whatever path opened it; empty when unknown.
+  static std::wstring lKeyFullName(HKEY hKey);
+  // The key (opened as itself, with DELETE) and everything below it,
+  // deepest keys first; a link goes as a link. sName is shown on failure.
+  bool lDeleteTree(HKEY hKey, const std::wstring& sName);
 
   bool lOpenKey(HKEY hKeyMain, const std::wstring& sSubKeyName, rt::unique_hkey& hKeyResult,
-                REGSAM lAccess, bool ErrorMessageIfNotExists, bool bShowAccessDenied);
+                REGSAM lAccess, bool ErrorMessageIfNotExists, bool bShowAccessDenied,
+                DWORD lOptions = 0);
   bool lCreateKey(HKEY hKeyMain, const std::wstring& sSubKeyName, rt::unique_hkey& hKeyResult,
                   bool bShowAccessDenied, DWORD* pDisposition = nullptr);
   static bool lCloseKey(HKEY hKey);
@@ -213,21 +248,32 @@ class clsRegistry {
   static bool ValueToBytes(const rt::Variant& value, DWORD type, std::vector<uint8_t>& bKeyValue);
   static rt::Variant BytesToValue(const std::vector<uint8_t>& bKeyValue);
 
+  // iDepth: the level below the exported key (see kMaxTreeDepth).
   bool ExportKeyDetailed(HKEY hKeyMain, const std::wstring& sSubKeyName,
                          const std::wstring& sFileName, const std::wstring& sParentPath,
-                         RegFileWriter* file);
+                         RegFileWriter* file, int iDepth = 0);
   void ExportKeyValues(HKEY hKey, RegFileWriter& file);
   static std::wstring GetRegEditHeader() { return L"REGEDIT4"; }
   static int32_t HexToLong(std::wstring_view sText);
 
-  // Key trees. Each gives whether everything it was to copy arrived.
+  // Values may be replaced only within their family: texts, binary,
+  // numbers (0: none of them).
+  static int lTypeFamily(int32_t type);
+
+  // Key trees. Each gives whether everything it was to copy arrived. Names
+  // and data are listed and written with the wide calls, bytes and type as
+  // stored; links are copied as links and never followed.
   // bNewTarget: the target key has just been created, so none of the values
   // exists there yet and each is written without looking for it first.
-  bool lCopyValue(HKEY hSourceKey, HKEY hTargetKey, const std::wstring& sKeyValueName,
-                  bool bNewTarget);
+  bool lCopyValue(HKEY hTargetKey, const std::wstring& sKeyValueName, DWORD type,
+                  const BYTE* data, DWORD size, bool bNewTarget);
   bool lCopyValues(HKEY hSourceKey, HKEY hTargetKey, bool bNewTarget = false);
-  bool lCopyKeyTree(HKEY hKeyMain, const std::wstring& sSourcePath, const std::wstring& sTargetPath,
-                    HKEY hSourceKey, HKEY hTargetKey, bool bNewTarget);
+  // iDepth: the level below the copied key (see kMaxTreeDepth).
+  bool lCopyKeyTree(HKEY hSourceKey, HKEY hTargetKey, bool bNewTarget, int iDepth = 0);
+  bool lCopyLink(HKEY hSourceLink, HKEY hTargetParent, const std::wstring& sName);
+  // bOverwrite onto an existing key: the copy is made beside it first and
+  // replaces it only when complete.
+  bool lReplaceKey(HKEY hKeyMain, HKEY hSourceKey, const std::wstring& sNewSubKeyName);
 
   rt::unique_hkey hCurrentKey;
 };

@@ -11,11 +11,6 @@
 #include "rt/Text.h"
 
 namespace {
-constexpr DWORD kNameBufferLength = 4096;
-// The first data buffer of the listing of values; enlarged when a value's
-// data do not fit.
-constexpr DWORD kExportDataLength = 8192;
-constexpr int kMaxEnlargements = 3;
 
 bool HasLineBreak(std::wstring_view text) { return text.find_first_of(L"\r\n") != std::wstring_view::npos; }
 }  // namespace
@@ -60,14 +55,19 @@ bool clsRegistry::ExportKey(HKEY hKeyMain, const std::wstring& sSubKeyName,
 
 bool clsRegistry::ExportKeyDetailed(HKEY hKeyMain, const std::wstring& sSubKeyName,
                                     const std::wstring& sFileName, const std::wstring& sParentPath,
-                                    RegFileWriter* file) {
+                                    RegFileWriter* file, int iDepth) {
   auto handler = [] {
     ShowMessage(ErrorNo(rt::ErrorState().Number) + L" в функции ExportKeyDetailed: " +
                 rt::ErrorState().Description);
     return false;
   };
   rt::unique_hkey key;
-  if (!lOpenKey(hKeyMain, sSubKeyName, key, kAccessAll, true, true)) return true;
+  // A sub-key is opened as itself; a link below the top key is left out (the
+  // file has no form for it, and following it could lead back into the tree).
+  if (!lOpenKey(hKeyMain, sSubKeyName, key, kAccessAll, true, true,
+                file ? REG_OPTION_OPEN_LINK : 0))
+    return true;
+  if (file && lIsLink(key.get())) return true;
 
   RegFileWriter ownFile;  // used when this call owns the file
   RegFileWriter& out = file ? *file : ownFile;
@@ -84,12 +84,9 @@ bool clsRegistry::ExportKeyDetailed(HKEY hKeyMain, const std::wstring& sSubKeyNa
 
   ExportKeyValues(key.get(), out);
 
-  // The name buffer lies on the heap: the recursion goes as deep as the
-  // platform nests keys (512 levels).
-  std::string buffer;
   for (DWORD index = 0;; ++index) {
     std::wstring sName;
-    LONG code = lEnumKeyName(key.get(), index, buffer, sName);
+    LONG code = lEnumKeyName(key.get(), index, sName);
     if (code == ERROR_NO_MORE_ITEMS) break;
     if (code != ERROR_SUCCESS) {
       ShowMessage(ErrorNo(code) + L" при вызове функции RegEnumKeyEx (ExportKeyDetailed): sSubKeyName=" +
@@ -103,7 +100,19 @@ bool clsRegistry::ExportKeyDetailed(HKEY hKeyMain, const std::wstring& sSubKeyNa
                   sName);
       continue;
     }
-    if (!ExportKeyDetailed(key.get(), sName, sFileName, sFullPath, &out)) break;
+    // The file is in the ANSI code page: a name without an exact form there
+    // would be written as another key's name.
+    if (std::string ansi; !rt::TryToAnsi(sName, ansi, true)) {
+      ShowMessage(L"Ошибка в функции ExportKeyDetailed: имя ключа содержит символ, которого нет в кодовой странице ANSI, ключ не записан: sSubKeyName=" +
+                  sName);
+      continue;
+    }
+    if (iDepth == kMaxTreeDepth) {
+      ShowMessage(L"Ошибка в функции ExportKeyDetailed: ключ вложен глубже " + rt::ToText(kMaxTreeDepth) +
+                  L" уровней и дальше не записан: sSubKeyName=" + sName);
+      break;
+    }
+    if (!ExportKeyDetailed(key.get(), sName, sFileName, sFullPath, &out, iDepth + 1)) break;
   }
   lCloseKey(key);
   if (!file && !ownFile.Close()) return handler();
@@ -112,47 +121,40 @@ bool clsRegistry::ExportKeyDetailed(HKEY hKeyMain, const std::wstring& sSubKeyNa
 
 void clsRegistry::ExportKeyValues(HKEY hKey, RegFileWriter& file) {
   static const char kHex[] = "0123456789abcdef";
-  char name[kNameBufferLength];
-  std::vector<BYTE> data(kExportDataLength);
-  int enlargements = 0;
-  for (DWORD index = 0;;) {
-    DWORD nameLength = kNameBufferLength, dataLength = static_cast<DWORD>(data.size()), type = 0;
-    LONG code = ::RegEnumValueA(hKey, index, name, &nameLength, nullptr, &type, data.data(),
-                                &dataLength);
-    if (code == ERROR_NO_MORE_ITEMS) return;
-    if (code == ERROR_MORE_DATA && enlargements < kMaxEnlargements) {
-      ++enlargements;
-      data.resize(std::max<size_t>(data.size(), size_t{2} * dataLength));
-      continue;
-    }
-    if (code != ERROR_SUCCESS) {
-      ShowMessage(ErrorNo(code) + L" при вызове функции RegEnumValue (ExportKeyValues)");
-      return;
-    }
-    dataLength = std::min(dataLength, static_cast<DWORD>(data.size()));
-
-    const std::wstring sName = lTrimBuffer(name, std::min(nameLength, kNameBufferLength), false);
-    ++index;
-    enlargements = 0;
+  const LONG code = lListValues(hKey, [&](const std::wstring& sName, DWORD type, const BYTE* data,
+                                          DWORD dataLength) {
     // A line break in a name or a text would change the file's structure on
-    // import: such a name is not written, such a text is written without data.
+    // import: such a name is not written, such a text is written without
+    // data. A name without an exact form in the file's code page would be
+    // written as another value's name: it is not written either.
     if (HasLineBreak(sName)) {
       ShowMessage(L"Ошибка в функции ExportKeyValues: имя параметра содержит перевод строки, параметр не записан: sKeyValueName=" +
                   sName);
-      continue;
+      return true;
+    }
+    if (std::string ansi; !rt::TryToAnsi(sName, ansi, true)) {
+      ShowMessage(L"Ошибка в функции ExportKeyValues: имя параметра содержит символ, которого нет в кодовой странице ANSI, параметр не записан: sKeyValueName=" +
+                  sName);
+      return true;
     }
     std::wstring sLine = L"\"" + sName + L"\"=";
     switch (type) {
       case REG_SZ:
       case REG_EXPAND_SZ: {
-        const std::wstring sText =
-            lTrimBuffer(reinterpret_cast<const char*>(data.data()), dataLength, false);
+        // The text up to its first NUL.
+        std::wstring_view sText(reinterpret_cast<const wchar_t*>(data), dataLength / sizeof(wchar_t));
+        sText = sText.substr(0, sText.find(L'\0'));
         if (HasLineBreak(sText)) {
           ShowMessage(L"Ошибка в функции ExportKeyValues: текст параметра содержит перевод строки и записан без данных: sKeyValueName=" +
                       sName);
           break;
         }
-        sLine += L"\"" + rt::ReplaceAll(sText, L"\\", L"\\\\") + L"\"";
+        if (std::string ansi; !rt::TryToAnsi(sText, ansi)) {
+          ShowMessage(L"Ошибка в функции ExportKeyValues: текст параметра содержит символ, которого нет в кодовой странице ANSI, и записан без данных: sKeyValueName=" +
+                      sName);
+          break;
+        }
+        sLine += L"\"" + rt::ReplaceAll(std::wstring(sText), L"\\", L"\\\\") + L"\"";
         break;
       }
       case REG_BINARY:
@@ -168,12 +170,12 @@ void clsRegistry::ExportKeyValues(HKEY hKey, RegFileWriter& file) {
         break;
       case REG_DWORD:
       case REG_DWORD_BIG_ENDIAN: {
-        DWORD number = 0, length = sizeof number;
-        LONG queried = ::RegQueryValueExA(hKey, name, nullptr, nullptr,
-                                          reinterpret_cast<BYTE*>(&number), &length);
-        if (queried != ERROR_SUCCESS) {
-          ShowMessage(ErrorNo(queried) + L" при вызове функции RegQueryNumericValue (ExportKeyValues)");
+        // The bytes in memory order, also for the big-endian type.
+        if (dataLength > sizeof(DWORD)) {
+          ShowMessage(ErrorNo(ERROR_MORE_DATA) + L" при вызове функции RegQueryNumericValue (ExportKeyValues)");
         } else {
+          DWORD number = 0;
+          std::copy(data, data + dataLength, reinterpret_cast<BYTE*>(&number));
           char digits[9];
           std::snprintf(digits, sizeof digits, "%08lx", static_cast<unsigned long>(number));
           sLine += L"dword:" + rt::FromAnsi(digits);
@@ -185,7 +187,10 @@ void clsRegistry::ExportKeyValues(HKEY hKey, RegFileWriter& file) {
     if (!file.Print(sLine)) {
       ShowMessage(ErrorNo(rt::ErrorState().Number) + L" в функции ExportKeyValues: " +
                   rt::ErrorState().Description);
-      return;
+      return false;
     }
-  }
+    return true;
+  });
+  if (code != ERROR_NO_MORE_ITEMS && code != ERROR_CANCELLED)
+    ShowMessage(ErrorNo(code) + L" при вызове функции RegEnumValue (ExportKeyValues)");
 }

@@ -13,6 +13,7 @@
 
 namespace {
 
+
 // A path that is not empty ends with "\".
 std::wstring PathPrefix(const std::wstring& sPath) {
   if (sPath.empty() || sPath.back() == L'\\') return sPath;
@@ -27,21 +28,27 @@ std::wstring MapYesNo(const std::wstring& sText) {
   return sText;
 }
 
-// The numbers of values and sub-keys the key holds; false when unknown.
-bool CountKey(HKEY hKey, DWORD& values, DWORD& subKeys) {
-  return ::RegQueryInfoKeyA(hKey, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, &values,
-                            nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+// A key path in one form for comparisons: repeated, leading and trailing
+// separators collapsed (the registry reads "A\\\\B" as "A\\B"), case ignored.
+std::wstring NormalKeyPath(const std::wstring& sPath, bool bIgnoreCase) {
+  std::wstring out;
+  size_t from = 0;
+  while (from <= sPath.size()) {
+    size_t end = sPath.find(L'\\', from);
+    if (end == std::wstring::npos) end = sPath.size();
+    if (end > from) {
+      if (!out.empty()) out += L'\\';
+      out.append(sPath, from, end - from);
+    }
+    from = end + 1;
+  }
+  return bIgnoreCase ? rt::UCase(out) : out;
 }
 
-// Whether sInner is sOuter or a key below it (paths compared without regard
-// to case or a trailing "\"); every key lies below the root itself.
+// Whether sInner is sOuter or a key below it; every key lies below the
+// root itself.
 bool IsSameOrBelow(const std::wstring& sInner, const std::wstring& sOuter) {
-  auto normal = [](const std::wstring& path) {
-    std::wstring s = rt::UCase(path);
-    while (!s.empty() && s.back() == L'\\') s.pop_back();
-    return s;
-  };
-  const std::wstring inner = normal(sInner), outer = normal(sOuter);
+  const std::wstring inner = NormalKeyPath(sInner, true), outer = NormalKeyPath(sOuter, true);
   if (outer.empty()) return true;
   return inner == outer || inner.rfind(outer + L"\\", 0) == 0;
 }
@@ -102,39 +109,49 @@ bool clsRegistry::ImportKeyFromINI(HKEY hKeyMain, const std::wstring& sSubKeyNam
   return true;
 }
 
-bool clsRegistry::lCopyValue(HKEY hSourceKey, HKEY hTargetKey, const std::wstring& sKeyValueName,
-                             bool bNewTarget) {
-  rt::Variant value;
-  DWORD type = 0;
-  // A value that could not be read (too long, vanished) leaves no type.
-  if (!lGetValue(hSourceKey, sKeyValueName, value, type) || type == 0) return false;
-  if (type == REG_BINARY) {
-    // One character per byte back into those bytes.
-    const std::wstring text = rt::CStr(value);
-    rt::VariantArray bytes;
-    bytes.Allocated = true;
-    bytes.Items.reserve(text.size());
-    for (wchar_t ch : text) bytes.Items.emplace_back(static_cast<uint8_t>(rt::AnsiCode(ch)));
-    value = std::move(bytes);
+bool clsRegistry::lCopyValue(HKEY hTargetKey, const std::wstring& sKeyValueName, DWORD type,
+                             const BYTE* data, DWORD size, bool bNewTarget) {
+  // A name holding NUL cannot be written by the platform's calls.
+  if (sKeyValueName.find(L'\0') != std::wstring::npos) {
+    ShowMessage(L"Ошибка в функции lCopyValue: имя параметра содержит символ NUL, параметр не скопирован");
+    return false;
   }
-  return lPutValue(hTargetKey, sKeyValueName, value, type, true, false, bNewTarget);
+  if (!bNewTarget) {
+    DWORD stored = 0;
+    if (::RegQueryValueExW(hTargetKey, sKeyValueName.c_str(), nullptr, &stored, nullptr, nullptr) ==
+            ERROR_SUCCESS &&
+        stored != type &&
+        (lTypeFamily(static_cast<int32_t>(stored)) == 0 ||
+         lTypeFamily(static_cast<int32_t>(stored)) != lTypeFamily(static_cast<int32_t>(type)))) {
+      ShowMessage(L"Ошибка несоответствия типов при записи в реестр: sKeyValueName = " + sKeyValueName);
+      return false;
+    }
+  }
+  LONG code = ::RegSetValueExW(hTargetKey, sKeyValueName.c_str(), 0, type, data, size);
+  if (code == ERROR_SUCCESS) return true;
+  ShowMessage(ErrorNo(code) + L" при вызове функции RegSetValueEx (lCopyValue): sKeyValueName=" +
+              sKeyValueName);
+  return false;
 }
 
 bool clsRegistry::lCopyValues(HKEY hSourceKey, HKEY hTargetKey, bool bNewTarget) {
-  std::vector<std::wstring> names;
-  lEnumValues(hSourceKey, names);
-  DWORD values = 0, subKeys = 0;
-  // The listing ends early at a value too long to read.
-  bool complete = CountKey(hSourceKey, values, subKeys) && names.size() == values;
-  for (const std::wstring& name : names)
-    if (!lCopyValue(hSourceKey, hTargetKey, name, bNewTarget)) complete = false;
-  return complete;
+  bool complete = true;
+  const LONG code = lListValues(hSourceKey, [&](const std::wstring& sName, DWORD type,
+                                                const BYTE* data, DWORD size) {
+    if (!lCopyValue(hTargetKey, sName, type, data, size, bNewTarget)) complete = false;
+    return true;
+  });
+  if (code == ERROR_NO_MORE_ITEMS) return complete;
+  ShowMessage(ErrorNo(code) + L" при вызове функции RegEnumValue (lEnumValues)");
+  return false;
 }
 
 void clsRegistry::CopyValues(HKEY hKeyMain, const std::wstring& sSubKeyName,
                              const std::wstring& sNewSubKeyName, bool bOverwrite) {
+  // The key onto itself: nothing to copy, and bOverwrite would clear it.
+  if (NormalKeyPath(sSubKeyName, true) == NormalKeyPath(sNewSubKeyName, true)) return;
   rt::unique_hkey source, target;
-  if (!lOpenKey(hKeyMain, sSubKeyName, source, kAccessAll, false, true)) return;
+  if (!lOpenKey(hKeyMain, sSubKeyName, source, kAccessRead, false, true)) return;
   if (!lCreateKey(hKeyMain, sNewSubKeyName, target, true)) {
     lCloseKey(source);
     return;
@@ -152,60 +169,166 @@ bool clsRegistry::CopyKey(HKEY hKeyMain, const std::wstring& sSubKeyName,
   if (IsSameOrBelow(sNewSubKeyName, sSubKeyName)) return false;
   // Deleting a target that holds the source would delete the source.
   if (bOverwrite && IsSameOrBelow(sSubKeyName, sNewSubKeyName)) return false;
-  bool result = true;
+  rt::unique_hkey source;
+  if (!lOpenKey(hKeyMain, sSubKeyName, source, kAccessRead, false, true)) return false;
+  // The same tests by the keys' full names, for paths that reach a key
+  // through a link.
+  const std::wstring sourceName = lKeyFullName(source.get());
+  auto inside = [&](HKEY hTarget, bool bEitherWay) {
+    const std::wstring targetName = lKeyFullName(hTarget);
+    return !sourceName.empty() && !targetName.empty() &&
+           (IsSameOrBelow(targetName, sourceName) ||
+            (bEitherWay && IsSameOrBelow(sourceName, targetName)));
+  };
   if (bOverwrite) {
     rt::unique_hkey existing;
     if (lOpenKey(hKeyMain, sNewSubKeyName, existing, kAccessAll, false, true)) {
-      lCloseKey(existing);
-      result = DeleteKey(hKeyMain, sNewSubKeyName);
+      if (inside(existing.get(), true)) return false;
+      existing.reset();
+      return lReplaceKey(hKeyMain, source.get(), sNewSubKeyName);
     }
   }
-  if (!result) return false;
-  rt::unique_hkey source, target;
-  if (!lOpenKey(hKeyMain, sSubKeyName, source, kAccessAll, false, true)) return false;
+  rt::unique_hkey target;
   DWORD disposition = 0;
-  if (!lCreateKey(hKeyMain, sNewSubKeyName, target, true, &disposition)) {
-    lCloseKey(source);
+  if (!lCreateKey(hKeyMain, sNewSubKeyName, target, true, &disposition)) return false;
+  if (inside(target.get(), false)) {
+    target.reset();
+    if (disposition == REG_CREATED_NEW_KEY) DeleteKey(hKeyMain, sNewSubKeyName);
     return false;
   }
-  result = lCopyKeyTree(hKeyMain, sSubKeyName, sNewSubKeyName, source.get(), target.get(),
-                        disposition == REG_CREATED_NEW_KEY);
-  lCloseKey(target);
-  lCloseKey(source);
-  return result;
+  return lCopyKeyTree(source.get(), target.get(), disposition == REG_CREATED_NEW_KEY);
 }
 
-bool clsRegistry::lCopyKeyTree(HKEY hKeyMain, const std::wstring& sSourcePath,
-                               const std::wstring& sTargetPath, HKEY hSourceKey, HKEY hTargetKey,
-                               bool bNewTarget) {
-  const std::wstring sourcePrefix = PathPrefix(sSourcePath), targetPrefix = PathPrefix(sTargetPath);
+bool clsRegistry::lReplaceKey(HKEY hKeyMain, HKEY hSourceKey, const std::wstring& sNewSubKeyName) {
+  // A sibling of the target that did not exist before: its name with "~"
+  // and a number.
+  const std::wstring target = NormalKeyPath(sNewSubKeyName, false);
+  rt::unique_hkey temporary;
+  std::wstring temporaryPath;
+  for (int n = 1;; ++n) {
+    temporaryPath = target + L"~" + rt::ToText(n);
+    DWORD disposition = 0;
+    if (!lCreateKey(hKeyMain, temporaryPath, temporary, true, &disposition)) return false;
+    if (disposition == REG_CREATED_NEW_KEY) break;
+    temporary.reset();
+  }
+  if (!lCopyKeyTree(hSourceKey, temporary.get(), true)) {
+    temporary.reset();
+    DeleteKey(hKeyMain, temporaryPath);
+    return false;
+  }
+  // Only a complete copy replaces the target.
+  if (!DeleteKey(hKeyMain, sNewSubKeyName)) {
+    temporary.reset();
+    DeleteKey(hKeyMain, temporaryPath);
+    return false;
+  }
+  rt::unique_hkey replaced;
+  if (!lCreateKey(hKeyMain, sNewSubKeyName, replaced, true) ||
+      !lCopyKeyTree(temporary.get(), replaced.get(), true))
+    return false;  // the complete copy stays beside it
+  temporary.reset();
+  DeleteKey(hKeyMain, temporaryPath);
+  return true;
+}
+
+bool clsRegistry::lCopyLink(HKEY hSourceLink, HKEY hTargetParent, const std::wstring& sName) {
+  std::vector<BYTE> data(1024);
+  DWORD size = static_cast<DWORD>(data.size()), type = 0;
+  LONG code = ::RegQueryValueExW(hSourceLink, kLinkValueName, nullptr, &type, data.data(), &size);
+  rt::unique_hkey link;
+  if (code == ERROR_SUCCESS) {
+    // An existing key of that name is replaced only when it is a link itself.
+    code = lOpenSubKey(hTargetParent, sName, KEY_SET_VALUE | KEY_QUERY_VALUE, link);
+    if (code == ERROR_SUCCESS && !lIsLink(link.get())) code = ERROR_ALREADY_EXISTS;
+    if (code == ERROR_FILE_NOT_FOUND)
+      code = ::RegCreateKeyExW(hTargetParent, sName.c_str(), 0, nullptr, REG_OPTION_CREATE_LINK,
+                               KEY_SET_VALUE | KEY_QUERY_VALUE | KEY_CREATE_LINK, nullptr,
+                               link.addressof(), nullptr);
+  }
+  if (code == ERROR_SUCCESS)
+    code = ::RegSetValueExW(link.get(), kLinkValueName, 0, REG_LINK, data.data(), size);
+  if (code == ERROR_SUCCESS) return true;
+  ShowMessage(ErrorNo(code) + L" при вызове функции RegCreateKeyEx (lCopyKeyTree): ссылка не скопирована: sSubKeyName=" +
+              sName);
+  return false;
+}
+
+bool clsRegistry::lCopyKeyTree(HKEY hSourceKey, HKEY hTargetKey, bool bNewTarget, int iDepth) {
+  if (iDepth > kMaxTreeDepth) {
+    ShowMessage(L"Ошибка в функции lCopyKeyTree: ключ вложен глубже " + rt::ToText(kMaxTreeDepth) +
+                L" уровней и дальше не скопирован");
+    return false;
+  }
   bool complete = lCopyValues(hSourceKey, hTargetKey, bNewTarget);
+  // The names first: the sub-keys are copied after the listing is done.
   std::vector<std::wstring> names;
-  if (lEnumSubKeys(hSourceKey, names) == 0) names.clear();
-  DWORD values = 0, subKeys = 0;
-  if (!CountKey(hSourceKey, values, subKeys) || names.size() != subKeys) complete = false;
+  for (DWORD index = 0;; ++index) {
+    std::wstring name;
+    LONG code = lEnumKeyName(hSourceKey, index, name);
+    if (code == ERROR_NO_MORE_ITEMS) break;
+    if (code != ERROR_SUCCESS) {
+      ShowMessage(ErrorNo(code) + L" при вызове функции RegEnumKeyEx (lEnumSubKeys)");
+      complete = false;
+      break;
+    }
+    names.push_back(std::move(name));
+  }
   // A sub-key that cannot be copied does not stop its siblings.
-  for (const std::wstring& name : names)
-    if (!CopyKey(hKeyMain, sourcePrefix + name, targetPrefix + name, false)) complete = false;
+  for (const std::wstring& name : names) {
+    rt::unique_hkey source, target;
+    LONG code = lOpenSubKey(hSourceKey, name, kAccessRead, source);
+    if (code == ERROR_SUCCESS && lIsLink(source.get())) {
+      if (!lCopyLink(source.get(), hTargetKey, name)) complete = false;
+      continue;
+    }
+    if (code != ERROR_SUCCESS) {
+      ShowMessage(ErrorNo(code) + L" (" + mdlRegistry::GetRegErrorText(code) +
+                  L") при вызове функции RegOpenKeyEx (lOpenKey): hKeyMain=, sSubKeyName=" + name);
+      complete = false;
+      continue;
+    }
+    // The copy goes into a key of that name, never through a link there.
+    DWORD disposition = REG_CREATED_NEW_KEY;
+    if (!bNewTarget) {
+      code = lOpenSubKey(hTargetKey, name, kAccessAll, target);
+      if (code == ERROR_SUCCESS && lIsLink(target.get())) code = ERROR_ALREADY_EXISTS;
+      if (code == ERROR_SUCCESS) disposition = REG_OPENED_EXISTING_KEY;
+    }
+    if (!target) {
+      code = ::RegCreateKeyExW(hTargetKey, name.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                               kAccessAll, nullptr, target.addressof(), &disposition);
+    }
+    if (code != ERROR_SUCCESS) {
+      ShowMessage(ErrorNo(code) + L" при вызове функции RegCreateKeyEx (lCreateKey): hKeyMain=, sSubKeyName=" +
+                  name);
+      complete = false;
+      continue;
+    }
+    if (!lCopyKeyTree(source.get(), target.get(), disposition == REG_CREATED_NEW_KEY, iDepth + 1))
+      complete = false;
+  }
   return complete;
 }
 
 bool clsRegistry::RenameKey(HKEY hKeyMain, const std::wstring& sSubKeyName,
                             const std::wstring& sRenameString) {
-  std::wstring s = sSubKeyName;
-  if (!s.empty() && s.back() == L'\\') s.pop_back();
+  const std::wstring s = NormalKeyPath(sSubKeyName, false);
   const size_t slash = s.rfind(L'\\');
   if (slash == std::wstring::npos) return false;
   // The new name is one last part of a path.
   if (sRenameString.empty() || sRenameString.find(L'\\') != std::wstring::npos) return false;
   if (rt::TextEquals(sRenameString, s.substr(slash + 1), rt::Compare::Text)) return true;
   const std::wstring newPath = s.substr(0, slash + 1) + sRenameString;
-  if (!CopyKey(hKeyMain, sSubKeyName, newPath, true)) {
-    // The source stays whole; what arrived of it under the new name goes.
-    if (!IsSameOrBelow(newPath, sSubKeyName)) DeleteKey(hKeyMain, newPath);
+  rt::unique_hkey existing;
+  const bool bTargetExisted = lOpenKey(hKeyMain, newPath, existing, kAccessRead, false, false);
+  existing.reset();
+  // A key that had the new name is kept by a failed copy; one made by it goes.
+  if (!CopyKey(hKeyMain, s, newPath, true)) {
+    if (!bTargetExisted && !IsSameOrBelow(newPath, s)) DeleteKey(hKeyMain, newPath);
     return false;
   }
-  DeleteKey(hKeyMain, sSubKeyName);
+  DeleteKey(hKeyMain, s);
   return true;
 }
 

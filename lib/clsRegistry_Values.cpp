@@ -10,8 +10,16 @@
 
 namespace {
 
-// Values may be replaced only within their family: texts, binary, numbers.
-int TypeFamily(int32_t type) {
+// The text of a value read by lGetValue: a text as it is, a number in decimal.
+std::wstring ValueText(const rt::Variant& value) {
+  if (const int32_t* number = value.TryAs<int32_t>()) return rt::ToText(*number);
+  if (const std::wstring* text = value.TryAs<std::wstring>()) return *text;
+  return rt::CStr(value);
+}
+
+}  // namespace
+
+int clsRegistry::lTypeFamily(int32_t type) {
   switch (type) {
     case REG_SZ:
     case REG_EXPAND_SZ: return 1;
@@ -21,15 +29,6 @@ int TypeFamily(int32_t type) {
     default: return 0;
   }
 }
-
-// The text of a value read by lGetValue: a text as it is, a number in decimal.
-std::wstring ValueText(const rt::Variant& value) {
-  if (const int32_t* number = value.TryAs<int32_t>()) return rt::ToText(*number);
-  if (const std::wstring* text = value.TryAs<std::wstring>()) return *text;
-  return rt::CStr(value);
-}
-
-}  // namespace
 
 bool clsRegistry::lGetValue(HKEY hKey, const std::wstring& sKeyValueName, rt::Variant& value,
                             DWORD& type) {
@@ -87,7 +86,7 @@ bool clsRegistry::lPutValue(HKEY hKey, const std::wstring& sKeyValueName, const 
   if (bKnownAbsent) {
     // nothing to compare with: the value is created
   } else if (lKeyValueExists(hKey, sKeyValueName, &stored)) {
-    if (TypeFamily(stored) == 0 || TypeFamily(stored) != TypeFamily(static_cast<int32_t>(type))) {
+    if (lTypeFamily(stored) == 0 || lTypeFamily(stored) != lTypeFamily(static_cast<int32_t>(type))) {
       ShowMessage(L"Ошибка несоответствия типов при записи в реестр: sKeyValueName = " +
                   sKeyValueName);
       return false;

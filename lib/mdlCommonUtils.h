@@ -76,7 +76,8 @@ std::wstring GetOutsideScheduleKeyPath();
 
 // Base 36, digits 0-9 and A-Z; a negative number is written with "-".
 std::wstring ToBase36(int32_t lValue);
-// Steps that would overflow 32 bits are left out.
+// Reads what ToBase36 writes, a leading "-" too; steps that would overflow
+// 32 bits are left out.
 int32_t FromBase36(const std::wstring& sText);
 
 // Bit byBit (1 to 8) of a byte; other bit numbers have the mask 0.

@@ -1,6 +1,7 @@
 // mdlCommonUtils: comparing and sorting values, arrays, keyed collections
 // and items of objects.
 #include <algorithm>
+#include <functional>
 #include <numeric>
 
 #include "lib/mdlCommonUtils.h"
@@ -143,7 +144,23 @@ int CompareVariants(const rt::Variant& v1, const rt::Variant& v2) {
   if (n1 && n2) return Sign(d1 - d2);
   if (n1 && t2) return -1;  // a number comes before a text
   if (t1 && n2) return 1;
-  return 0;
+  // Then objects, each equal only to itself (in the order of their
+  // addresses), then arrays, element by element.
+  const rt::ObjectRef* o1 = v1.TryAs<rt::ObjectRef>();
+  const rt::ObjectRef* o2 = v2.TryAs<rt::ObjectRef>();
+  if (o1 && o2) return std::less<>()(o1->get(), o2->get()) ? -1 : o1->get() == o2->get() ? 0 : 1;
+  const rt::VariantArray* a1 = v1.TryAs<rt::VariantArray>();
+  const rt::VariantArray* a2 = v2.TryAs<rt::VariantArray>();
+  if (a1 && a2) {
+    for (size_t i = 0; i < a1->Items.size() && i < a2->Items.size(); ++i)
+      if (const int c = CompareVariants(a1->Items[i], a2->Items[i]); c != 0) return c;
+    return a1->Items.size() < a2->Items.size() ? -1 : a1->Items.size() > a2->Items.size() ? 1 : 0;
+  }
+  auto rank = [](const rt::Variant& v, bool number, bool text) {
+    return number ? 0 : text ? 1 : v.IsObject() ? 2 : 3;
+  };
+  const int r1 = rank(v1, n1, t1 != nullptr), r2 = rank(v2, n2, t2 != nullptr);
+  return r1 < r2 ? -1 : r1 > r2 ? 1 : 0;
 }
 
 void SortArray(rt::VariantArray& vArray, bool bAscending) { SortItems(vArray, bAscending, false); }
@@ -211,16 +228,19 @@ int16_t AppendToArray(rt::VariantArray& vArray, const rt::Variant& vValue, int16
     rt::RaiseError(index < 0 ? rt::err::SubscriptOutOfRange : rt::err::Overflow);
     return -1;
   }
-  // The array runs from 0 to the new index; elements keep their indices.
-  if (!vArray.Allocated) vArray.Items.clear();
-  if (vArray.Allocated && vArray.LBound > 0)
+  // The array runs from 0 (or its lower bound below 0) to the new index;
+  // every element keeps its index.
+  if (!vArray.Allocated) {
+    vArray.Items.clear();
+    vArray.LBound = 0;
+  }
+  if (vArray.Allocated && vArray.LBound > 0) {
     vArray.Items.insert(vArray.Items.begin(), static_cast<size_t>(vArray.LBound), rt::Variant());
-  if (vArray.Allocated && vArray.LBound < 0)
-    vArray.Items.erase(vArray.Items.begin(), vArray.Items.begin() - vArray.LBound);
-  vArray.LBound = 0;
+    vArray.LBound = 0;
+  }
   vArray.Allocated = true;
-  vArray.Items.resize(static_cast<size_t>(index) + 1);
-  vArray.Items[static_cast<size_t>(index)] = vValue;
+  vArray.Items.resize(static_cast<size_t>(index - vArray.LBound) + 1);
+  vArray.Items.back() = vValue;
   return static_cast<int16_t>(index);
 }
 

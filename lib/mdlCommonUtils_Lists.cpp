@@ -1,5 +1,6 @@
 // mdlCommonUtils: number lists, document references, pattern lists, the
 // working-time setting, base 36 and bits.
+#include <algorithm>
 #include <cmath>
 
 #include "lib/clsRegistry.h"
@@ -109,28 +110,22 @@ std::wstring NormalizeNumberList(const std::wstring& sText, int16_t iCurrent) {
   std::vector<int32_t> a;
   for (const rt::Variant& item : numbers.Items)
     a.push_back(static_cast<int32_t>(rt::LeadingNumber(rt::CStr(item))));
-  const size_t n = a.size();
-  if (n == 1) return rt::ToText(a[0]);
-  if (n == 2) return a[0] == a[1] ? rt::ToText(a[0]) : rt::ToText(a[0]) + L"," + rt::ToText(a[1]);
-  std::wstring result = rt::ToText(a[0]);
-  bool rangeOpen = false;
-  for (size_t i = 1; i < n; ++i) {
-    if (i >= 2 && a[i] == a[i - 1]) continue;
-    if (i == n - 1) {
-      result += (rangeOpen ? L"" : L",") + rt::ToText(a[i]);
-    } else if (a[i] - a[i - 1] > 1) {
-      result += L"," + rt::ToText(a[i]);
-    } else if (rangeOpen) {
-      if (a[i + 1] != a[i] + 1) {
-        result += rt::ToText(a[i]);
-        rangeOpen = false;
-      }
-    } else if (a[i + 1] != a[i] + 1) {
-      result += L"," + rt::ToText(a[i]);
+  // The current number may already be in the list: each number once.
+  a.erase(std::unique(a.begin(), a.end()), a.end());
+  // Runs of three or more consecutive numbers become first-last; shorter
+  // runs stay listed.
+  std::wstring result;
+  for (size_t first = 0; first < a.size();) {
+    size_t last = first;
+    while (last + 1 < a.size() && static_cast<int64_t>(a[last + 1]) == int64_t{a[last]} + 1) ++last;
+    if (!result.empty()) result += L",";
+    if (last - first >= 2) {
+      result += rt::ToText(a[first]) + L"-" + rt::ToText(a[last]);
     } else {
-      result += L"-";
-      rangeOpen = true;
+      result += rt::ToText(a[first]);
+      if (last > first) result += L"," + rt::ToText(a[last]);
     }
+    first = last + 1;
   }
   return result;
 }
@@ -236,11 +231,14 @@ std::wstring ToBase36(int32_t lValue) {
 int32_t FromBase36(const std::wstring& sText) {
   int32_t result = 0;
   const size_t length = sText.size();
-  for (size_t i = 0; i < length; ++i) {
+  // The "-" that ToBase36 writes before a negative number: its digits count
+  // down from 0, so the smallest number reads back too.
+  const bool negative = length > 1 && sText[0] == L'-';
+  for (size_t i = negative ? 1 : 0; i < length; ++i) {
     const wchar_t ch = sText[i];
     const int digit = ch >= L'0' && ch <= L'9' ? ch - L'0' : rt::UCase(std::wstring(1, ch))[0] - 65 + 10;
     const double step = digit * std::pow(36.0, static_cast<double>(length - 1 - i));
-    const double sum = result + step;
+    const double sum = negative ? result - step : result + step;
     if (sum >= INT32_MIN && sum <= INT32_MAX) result = static_cast<int32_t>(sum);
   }
   return result;

@@ -13,6 +13,7 @@
 #include "rt/App.h"
 #include "rt/Error.h"
 #include "rt/FileSystem.h"
+#include "rt/Handles.h"
 #include "rt/Locale.h"
 #include "rt/Text.h"
 
@@ -128,6 +129,13 @@ bool HasSetupRights() {
 
   const std::wstring folder = AddBackslash(detail::SetupSystemDirHook()());
   const std::wstring probe = folder + L"keltav.tst";
+  // The probe has one name, which the maker's other programs know: our
+  // programs that ask at the same moment take turns, or one would find the
+  // other's probe in its way and answer false. A turn that does not come
+  // within the wait probes anyway.
+  rt::unique_handle turn(::CreateMutexW(nullptr, FALSE, L"TavSetupRightsProbe"));
+  const DWORD wait = turn ? ::WaitForSingleObject(turn.get(), 10000) : WAIT_FAILED;
+  const bool ownsTurn = wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED;
   rt::ClearError();
   bool ok = true;
   if (IsFileExist(probe)) {
@@ -146,6 +154,7 @@ bool HasSetupRights() {
     rt::Kill(probe);
     ok = !StepFailed();
   }
+  if (ownsTurn) ::ReleaseMutex(turn.get());
   if (!ok) return false;
 
   const std::wstring library = folder + L"OLEAUT32.DLL";

@@ -37,7 +37,9 @@ std::wstring GetProductRegPath(const std::wstring& sSubPath, std::wstring& sProd
 // The proxy server settings that the maker's programs share, in
 // HKEY_CURRENT_USER\Software\KEL\ProxyServerSettings. iMode -1 means that
 // they were never made. The password is stored scrambled by ScrambleText, as
-// the other programs read it: an obfuscation, not a protection.
+// the other programs read it: an obfuscation, not a protection. A password
+// that would not come back as written (over 255 characters, or characters
+// outside the ANSI code page) is refused with a message; nothing is written.
 void ReadProxySettings(int16_t& iMode, bool& bAuthIsRequired, std::wstring& sSrvAddr,
                        std::wstring& sSrvPort, std::wstring& sSrvLogin, std::wstring& sSrvPwd);
 void WriteProxySettings(int16_t iMode, bool bAuthIsRequired, const std::wstring& sSrvAddr,

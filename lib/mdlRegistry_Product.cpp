@@ -1,10 +1,13 @@
 // mdlRegistry: where the maker's products keep their settings, and the proxy
 // server settings they share.
+#include <algorithm>
 #include <cmath>
 
 #include "lib/clsRegistry.h"
 #include "lib/mdlCommonUtils.h"
 #include "lib/mdlRegistry.h"
+#include "rt/App.h"
+#include "rt/Handles.h"
 #include "rt/Text.h"
 
 namespace mdlRegistry {
@@ -41,6 +44,37 @@ bool ModeFromText(const std::wstring& sText, int16_t& iMode) {
   return true;
 }
 
+// The scrambled password as stored, by its length: a scrambled character
+// can be NUL, so the text does not end at the first one. One character per
+// byte; the stored closing NUL is not part of it. Empty when missing.
+std::wstring ReadScrambledPassword(const std::wstring& sKey) {
+  rt::unique_hkey key;
+  if (::RegOpenKeyExA(HKEY_CURRENT_USER, rt::ToAnsi(sKey).c_str(), 0, KEY_QUERY_VALUE,
+                      key.addressof()) != ERROR_SUCCESS)
+    return {};
+  DWORD type = 0, size = 0;
+  if (::RegQueryValueExA(key.get(), "SrvPwd", nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
+      (type != REG_SZ && type != REG_EXPAND_SZ))
+    return {};
+  std::string bytes(size, '\0');
+  if (::RegQueryValueExA(key.get(), "SrvPwd", nullptr, &type, reinterpret_cast<BYTE*>(bytes.data()),
+                         &size) != ERROR_SUCCESS)
+    return {};
+  bytes.resize(std::min<size_t>(size, bytes.size()));
+  if (!bytes.empty() && bytes.back() == '\0') bytes.pop_back();
+  std::wstring text(bytes.size(), L'\0');
+  for (size_t i = 0; i < bytes.size(); ++i) text[i] = rt::AnsiChar(static_cast<unsigned char>(bytes[i]));
+  return text;
+}
+
+// Whether the password comes back from its stored form as it is: each
+// character has an ANSI code, and positions past 255 would scramble it
+// out of a byte.
+bool PasswordCanBeStored(const std::wstring& sPassword) {
+  std::string ansi;
+  return sPassword.size() <= 255 && rt::TryToAnsi(sPassword, ansi);
+}
+
 }  // namespace
 
 std::wstring GetProductRegPath(const std::wstring& sSubPath, std::wstring& sProductCode) {
@@ -65,12 +99,19 @@ void ReadProxySettings(int16_t& iMode, bool& bAuthIsRequired, std::wstring& sSrv
   sSrvAddr = read(L"SrvAddr", L"");
   sSrvPort = read(L"SrvPort", L"");
   sSrvLogin = read(L"SrvLogin", L"");
-  sSrvPwd = mdlCommonUtils::ScrambleText(read(L"SrvPwd", L""));
+  sSrvPwd = mdlCommonUtils::ScrambleText(ReadScrambledPassword(key));
 }
 
 void WriteProxySettings(int16_t iMode, bool bAuthIsRequired, const std::wstring& sSrvAddr,
                         const std::wstring& sSrvPort, const std::wstring& sSrvLogin,
                         const std::wstring& sSrvPwd) {
+  // A password that would come back as another one is refused, and no
+  // setting is changed.
+  if (!PasswordCanBeStored(sSrvPwd)) {
+    rt::MsgBox(L"Пароль прокси-сервера не сохранен: он длиннее 255 символов или содержит символы, которых нет в кодовой странице ANSI.",
+               MB_OK | MB_ICONSTOP);
+    return;
+  }
   clsRegistry& registry = SharedRegistry();
   const std::wstring key = ProxyKeyPath();
   registry.PutString(HKEY_CURRENT_USER, key, L"Mode", rt::ToText(iMode));

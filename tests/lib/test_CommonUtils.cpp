@@ -98,6 +98,9 @@ TEST(NumberLists, NormalizeRangeTextAndCount) {
       {L"1,2,3", 5, L"1-3,5"}, {L"7,8", 9, L"7-9"},  {L"", 4, L"4"},
       {L"3,1,2,5,7,8", 5, L"1-3,5,7,8"}, {L"5,6,7", 1, L"1,5-7"}, {L"4", 4, L"4"},
       {L"x", 4, L""},           {L"10,9", 1, L"1,9,10"},
+      // The current number inside a run, also at its first or last number.
+      {L"1-7", 4, L"1-7"},      {L"1-10", 5, L"1-10"}, {L"3,4,5,6", 5, L"3-6"},
+      {L"1,2,3,4", 2, L"1-4"},  {L"1,2,3", 3, L"1-3"}, {L"2,3", 2, L"2,3"},
   };
   for (const auto& c : lists)
     EXPECT_EQ(NormalizeNumberList(c.text, c.current), c.expected) << Utf8(c.text);
@@ -178,12 +181,11 @@ TEST(Numbers, Base36AndBits) {
     int32_t value;
     const wchar_t* text;
   } cases[] = {{0, L"0"},    {35, L"Z"},          {36, L"10"},       {1295, L"ZZ"},
-               {-36, L"-10"}, {INT32_MAX, L"ZIK0ZJ"}, {INT32_MIN, L"-ZIK0ZK"}};
+               {-1, L"-1"},   {-36, L"-10"},       {-2147483647, L"-ZIK0ZJ"},
+               {INT32_MAX, L"ZIK0ZJ"}, {INT32_MIN, L"-ZIK0ZK"}};
   for (const auto& c : cases) {
     EXPECT_EQ(ToBase36(c.value), c.text) << c.value;
-    if (c.value >= 0) {
-      EXPECT_EQ(FromBase36(c.text), c.value) << c.value;
-    }
+    EXPECT_EQ(FromBase36(c.text), c.value) << c.value;
   }
   EXPECT_EQ(FromBase36(L"zz"), 1295);
   EXPECT_EQ(FromBase36(L""), 0);
@@ -322,6 +324,9 @@ TEST(Arrays, LengthAppendFindJoinAndRelease) {
   EXPECT_EQ(from1, Array({rt::Variant(), L"a", L"b", L"c"}));
   EXPECT_EQ(AppendTextToArray(from1, L"", true), -1);
   EXPECT_EQ(AppendTextToArray(from1, L"", false), 4);
+  rt::VariantArray belowZero = Array({L"-2", L"-1", L"0", L"1"}, -2);
+  EXPECT_EQ(AppendTextToArray(belowZero, L"2"), 2);
+  EXPECT_EQ(belowZero, Array({L"-2", L"-1", L"0", L"1", L"2"}, -2));
 
   const rt::VariantArray texts = Array({L"Альфа", L"бета", L"альфа"});
   EXPECT_EQ(FindInTextArray(texts, L"альфа", true), 2);
@@ -380,6 +385,16 @@ TEST(Collections, KeysCopiesListsAndPairs) {
   EXPECT_EQ(CollectionToList(DistinctCollection(items), L","), L"a,1,b");
   EXPECT_EQ(CollectionToArray(items), Array({L"a", L"1", L"a", L"", L"b"}));
   EXPECT_EQ(CollectionToList(JoinCollections(items, Items({L"c"})), L","), L"a,1,a,b,c");
+  // An object equals only itself.
+  const rt::Variant object1(rt::ObjectRef(Items({}))), object2(rt::ObjectRef(Items({})));
+  EXPECT_EQ(DistinctCollection(Items({object1, object2, int32_t(5), object1}))->Count(), 3);
+  EXPECT_TRUE(CollectionContains(Items({object1}), object1));
+  for (const rt::Variant& other : {object2, rt::Variant(L"текст"), rt::Variant(int32_t(5)),
+                                   rt::Variant(Array({int32_t(5)}))}) {
+    EXPECT_FALSE(CollectionContains(Items({object1}), other));
+    EXPECT_FALSE(ArrayContains(rt::Variant(Array({object1})), other));
+  }
+  EXPECT_TRUE(ArrayContains(rt::Variant(Array({Array({int32_t(5)})})), Array({5.0})));
   rt::CollectionRef copy;
   CopyCollection(keyed, copy);
   EXPECT_NE(copy, keyed);

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "RegistryTestSupport.h"
 #include "lib/mdlDirAndFileUtilities.h"
@@ -157,6 +158,43 @@ TEST(KELSetup, SetupRightsByTheSystemFolderAndTheRenewService) {
   }
   EXPECT_FALSE(HasSetupRights());
   EXPECT_TRUE(boxes.Calls.empty());
+}
+
+// Run in processes of its own by the test below: the probes of one process.
+TEST(KELSetup, SetupRightsProbesOfOneProcess) {
+  char dir[MAX_PATH];
+  if (::GetEnvironmentVariableA("TAV_PROBE_DIR", dir, MAX_PATH) == 0) GTEST_SKIP();
+  SystemDir system(rt::FromAnsi(dir));
+  int refused = 0;
+  for (int i = 0; i < 100; ++i)
+    if (!HasSetupRights()) ++refused;
+  EXPECT_EQ(refused, 0);
+}
+
+TEST(KELSetup, SetupRightsHoldWhileOtherProcessesProbe) {
+  tavtest::TempDir dir;
+  ASSERT_TRUE(::SetEnvironmentVariableA("TAV_PROBE_DIR", rt::ToAnsi(dir.Path()).c_str()));
+  wchar_t self[MAX_PATH];
+  ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::vector<PROCESS_INFORMATION> processes(3);
+  for (PROCESS_INFORMATION& process : processes) {
+    std::wstring command = L"\"" + std::wstring(self) +
+                           L"\" --gtest_filter=KELSetup.SetupRightsProbesOfOneProcess";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    ASSERT_TRUE(::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                 nullptr, &startup, &process));
+  }
+  ::SetEnvironmentVariableA("TAV_PROBE_DIR", nullptr);
+  for (PROCESS_INFORMATION& process : processes) {
+    EXPECT_EQ(::WaitForSingleObject(process.hProcess, 120000), WAIT_OBJECT_0);
+    DWORD code = 1;
+    ::GetExitCodeProcess(process.hProcess, &code);
+    EXPECT_EQ(code, 0u);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+  }
+  EXPECT_FALSE(tavtest::FileExists(dir / L"keltav.tst"));
 }
 
 TEST(KELSetup, VersionTextsAndTheUpgradeCheck) {

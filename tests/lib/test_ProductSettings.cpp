@@ -97,6 +97,26 @@ TEST(ProductSettings, ProxySettingsRoundTripWithThePasswordScrambled) {
   EXPECT_EQ(proxy.Login, L"Иванов");
   EXPECT_EQ(proxy.Pwd, password);
 
+  // Passwords read back exactly: a character that scrambles to NUL (code
+  // 33 at position 33), one that scrambles to a byte the code page leaves
+  // unassigned, the longest that can be stored.
+  for (const std::wstring& exact : {std::wstring(32, L'a') + L"!bcd", std::wstring(L"\x2122x"),
+                                    std::wstring(255, L'z')}) {
+    mdlRegistry::WriteProxySettings(3, true, L"proxy.local", L"3128", L"Иванов", exact);
+    proxy.Read();
+    EXPECT_EQ(proxy.Pwd, exact) << Utf8(exact);
+  }
+  // One that would come back as another is refused; nothing is written.
+  EXPECT_TRUE(boxes.Calls.empty());
+  const Snapshot stored = TakeSnapshot(kProxyKey);
+  for (const std::wstring& refused : {std::wstring(L"p\x00e4ss-слово"), std::wstring(256, L'z')}) {
+    mdlRegistry::WriteProxySettings(1, false, L"other", L"1", L"other", refused);
+    EXPECT_EQ(TakeSnapshot(kProxyKey), stored) << Utf8(refused);
+  }
+  EXPECT_EQ(boxes.Calls.size(), 2u);
+  mdlRegistry::WriteProxySettings(3, true, L"proxy.local", L"3128", L"Иванов", password);
+  boxes.Calls.clear();
+
   // Stored texts as other programs may leave them: a mode with a fraction,
   // a mode that is no 16-bit number and an unreadable flag keep the
   // caller's values.

@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <sddl.h>
 
+#include <algorithm>
 #include <cctype>
 #include <functional>
 
@@ -30,6 +31,7 @@ TEST(RegistryNames, RootKeysBothWaysAndResultCodeTexts) {
       {L"HKEY_classes_ROOT", HKEY_CLASSES_ROOT}, {L"HKLM", HKEY_LOCAL_MACHINE},
       {L"hku", HKEY_USERS},                 {L"HKCC", HKEY_CURRENT_CONFIG},
       {L"HKEY_DYN_DATA", HKEY_DYN_DATA},    {L"HKEY_PERFORMANCE_DATA", nullptr},
+      {L"HKCR", HKEY_CLASSES_ROOT},         {L"hkdd", HKEY_DYN_DATA},
       {L"", nullptr},                       {L" HKCU", nullptr},
   };
   for (const auto& c : names) {
@@ -43,7 +45,8 @@ TEST(RegistryNames, RootKeysBothWaysAndResultCodeTexts) {
   struct {
     int32_t code;
     const wchar_t* text;
-  } codes[] = {{0, L""},          {2, L"Не найден"},             {5, L"Нет доступа на запись"},
+  } codes[] = {{0, L""},          {1, L"Bad DB"},  {2, L"Не найден"},  {3, L"Не открыть"},
+               {4, L"Не прочесть"},  {5, L"Нет доступа на запись"}, {7, L"Arena trashed"},
                {6, L"Недостаточно памяти"}, {8, L"Отказ в доступе"}, {87, L"Invalid parameters"},
                {234, L"<неизвестная ошибка>"}, {259, L"Перечисление завершено"}};
   for (const auto& c : codes) EXPECT_EQ(mdlRegistry::GetRegErrorText(c.code), c.text) << c.code;
@@ -128,6 +131,19 @@ TEST(RegistryKeys, ListsKeysAndValuesInOrderAndLeavesTheListWhenNoneIsFound) {
   ASSERT_TRUE(reg.OpenCurrentKey(HKCU, scratch.Path()));
   EXPECT_EQ(reg.EnumCurrentSubKeys(names), 3);
   EXPECT_EQ(names.back(), L"k3");
+
+  // Names outside the code page come as they are, never as stand-ins.
+  for (const wchar_t* name : {L"M\u00FCller", L"\u65E5"}) {
+    SetWide(scratch / name, L"", L"x");
+    SetWide(scratch.Path(), name, L"x");
+  }
+  for (bool values : {false, true}) {
+    SCOPED_TRACE(values);
+    EXPECT_EQ(values ? reg.EnumValues(HKCU, scratch.Path(), names)
+                     : reg.EnumSubKeys(HKCU, scratch.Path(), names), values ? 4 : 5);
+    EXPECT_EQ(std::count(names.begin(), names.end(), L"M\u00FCller"), 1);
+    EXPECT_EQ(std::count(names.begin(), names.end(), L"\u65E5"), 1);
+  }
 }
 
 TEST(RegistryKeys, DataOver4096BytesCountAsAFailureAndAsAbsent) {
@@ -181,21 +197,6 @@ TEST(RegistryKeys, DeletesValuesAndWholeTrees) {
   EXPECT_FALSE(KeyExists(scratch / L"t"));
   EXPECT_TRUE(KeyExists(scratch.Path()));
   EXPECT_TRUE(boxes.Calls.empty());
-}
-
-// A key that everyone may read, delete and re-permit, but not write. (Wine
-// ignores a security descriptor handed to RegCreateKeyEx; it applies and
-// enforces one set afterwards.)
-void MakeReadOnlyKey(const std::wstring& path) {
-  MakeKey(path);
-  PSECURITY_DESCRIPTOR sd = nullptr;
-  ASSERT_TRUE(::ConvertStringSecurityDescriptorToSecurityDescriptorA("D:P(A;;KRSDWD;;;WD)",
-                                                                     SDDL_REVISION_1, &sd, nullptr));
-  rt::unique_hkey key;
-  LONG code = ::RegOpenKeyExA(HKCU, A(path).c_str(), 0, WRITE_DAC, key.addressof());
-  if (code == ERROR_SUCCESS) code = ::RegSetKeySecurity(key.get(), DACL_SECURITY_INFORMATION, sd);
-  ::LocalFree(sd);
-  ASSERT_EQ(code, ERROR_SUCCESS);
 }
 
 TEST(RegistryKeys, AKeyTheUserMayReadButNotWriteIsRefusedWithCode5) {
@@ -261,6 +262,9 @@ TEST(RegistryValues, WritesReplaceOnlyWithinTheTypeFamily) {
        [&] { return reg.PutString(HKCU, key, L"v", L"b"); }, false, {REG_MULTI_SZ, std::string("a\0\0", 3)}},
       {"empty binary", Bin("xyz"), [&] { return reg.PutBinary(HKCU, key, L"v", {}); }, true, Bin("")},
       {"boolean", Sz("1"), [&] { return reg.PutBoolean(HKCU, key, L"v", false); }, true, Sz("0")},
+      {"true", Sz("0"), [&] { return reg.PutBoolean(HKCU, key, L"v", true); }, true, Sz("1")},
+      {"current boolean", Sz("0"),
+       [&] { return reg.OpenCurrentKey(HKCU, key) && reg.PutCurrentBoolean(L"v", true); }, true, Sz("1")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.row);
@@ -420,7 +424,7 @@ TEST(RegistryKeys, AClassNameLongerThanTheBufferNeitherHidesNorRepeatsAKey) {
   EXPECT_TRUE(boxes.Calls.empty());
 }
 
-TEST(RegistryKeys, DeletesValuesOfAnySizeAndFailsWhenOneStays) {
+TEST(RegistryKeys, DeletesValuesOfAnySizeAndByTheirOwnNames) {
   ScratchKey scratch("DeleteBig");
   const std::wstring key = scratch.Path();
   SetRaw(key, "a", Sz("1"));
@@ -435,18 +439,13 @@ TEST(RegistryKeys, DeletesValuesOfAnySizeAndFailsWhenOneStays) {
   EXPECT_TRUE(TakeSnapshot(key)[""].empty());
   EXPECT_TRUE(boxes.Calls.empty());
 
-  // A name the ANSI listing can only give with a stand-in ("?") cannot be
-  // deleted by that name: the value stays, and that is a failure.
+  // Names the ANSI listing can only give with a stand-in ("?", "u") go by
+  // their own names.
   SetRaw(key, "a", Sz("1"));
-  {
-    rt::unique_hkey raw;
-    ASSERT_EQ(ERROR_SUCCESS, ::RegOpenKeyExA(HKCU, A(key).c_str(), 0, KEY_ALL_ACCESS, raw.addressof()));
-    ASSERT_EQ(ERROR_SUCCESS, ::RegSetValueExW(raw.get(), L"\u4E2D", 0, REG_SZ,
-                                              reinterpret_cast<const BYTE*>(L"x"), 4));
-  }
-  EXPECT_FALSE(reg.DeleteValues(HKCU, key));
-  EXPECT_EQ(BoxTexts(boxes), std::vector<std::wstring>{
-                              L"Ошибка №2 при вызове функции RegDeleteValue (lDeleteValue): sKeyValueName=?"});
+  for (const wchar_t* name : {L"\u4E2D", L"M\u00FCller", L"Muller"}) SetWide(key, name, L"x");
+  EXPECT_TRUE(reg.DeleteValues(HKCU, key));
+  EXPECT_TRUE(TakeWideSnapshot(key)[L""].empty());
+  EXPECT_TRUE(boxes.Calls.empty());
 }
 
 TEST(RegistryKeys, DeleteKeyRefusesAnEmptyOrBlankPathBelowARoot) {

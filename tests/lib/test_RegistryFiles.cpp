@@ -82,6 +82,7 @@ TEST(RegistryExport, WritesTheFormatLineByLine) {
   SetRaw(key, "Exp", {REG_EXPAND_SZ, std::string("%TEMP%\\a\0", 9)});
   SetRaw(key, "Count", Dword(42));
   SetRaw(key, "All", Dword(0xFFFFFFFF));
+  SetRaw(key, "Big", {REG_DWORD_BIG_ENDIAN, std::string("\x01\x02\x03\x04", 4)});
   SetRaw(key, "Mask", Bin("\x01\xAB\xFF"));
   SetRaw(key, "None", Bin(""));
   SetRaw(key, "List", {REG_MULTI_SZ, std::string("a\0b\0\0", 5)});
@@ -91,11 +92,14 @@ TEST(RegistryExport, WritesTheFormatLineByLine) {
   const std::wstring file = dir / L"e.reg";
   tavtest::WriteTextFile(file, L"old contents");
   clsRegistry reg;
-  // Wine lists values by name.
+  // Wine lists values by name. The export's result is its own.
+  rt::RaiseError(rt::err::PermissionDenied);
   ASSERT_TRUE(reg.ExportKey(HKCU, key, file));
+  EXPECT_EQ(rt::ErrorState().Number, 0);
   const std::string path = "HKEY_CURRENT_USER\\" + A(key);
   EXPECT_EQ(tavtest::ReadBytes(file),
             Lines({"REGEDIT4", "", "[" + path + "]", "\"\"=\"dflt\"", "\"All\"=dword:ffffffff",
+                   "\"Big\"=dword:04030201",
                    "\"Count\"=dword:0000002a", "\"Exp\"=\"%TEMP%\\\\a\"", "\"List\"=",
                    "\"Mask\"=hex:01,ab,ff", "\"None\"=", "\"Path\"=\"C:\\\\Data\\\\x\"",
                    "\"Q\"=", "\"Quote\"=\"say \"hi\"\"", "", "[" + path + "\\sub]", "\"n\"=dword:00000001"}));
@@ -380,6 +384,14 @@ TEST(RegistryImport, AFailedImportLeavesNoCurrentKeyForTheNextCaller) {
   EXPECT_TRUE(TakeSnapshot(scratch / L"k")[""].empty());
   EXPECT_EQ(BoxTexts(boxes), (std::vector<std::wstring>{L"Ошибка №6 в функции ImportKeysFromRegFile: Overflow",
                                                        L"Ошибка в функции lPutValue: не определен открытый ключ."}));
+
+  // A file that is not there ends the import the same way.
+  boxes.Calls.clear();
+  ASSERT_TRUE(reg.OpenCurrentKey(HKCU, scratch.Path()));
+  EXPECT_FALSE(reg.ImportKeysFromRegFile(dir / L"нет.reg"));
+  EXPECT_FALSE(reg.PutCurrentString(L"late", L"x"));
+  EXPECT_EQ(GetRaw(scratch.Path(), "late").Type, static_cast<DWORD>(REG_NONE));
+  EXPECT_EQ(BoxTexts(boxes).size(), 2u);
 }
 
 TEST(RegistryExport, LineBreaksInNamesAndTextsCannotChangeTheFile) {

@@ -210,6 +210,10 @@ TEST(DocumentIconKeys, ComposeFromTheFlags) {
   EXPECT_EQ(GetTransitIconKey(true), L"TD");
   EXPECT_EQ(GetTransitIconKey(false), L"TDD");
   EXPECT_EQ(GetCorrectionIconKey(false), L"KDTD");
+  EXPECT_EQ(GetCorrectionIconKey(true), L"KDT");
+  EXPECT_EQ(ICON_KEY_PI_CONSIGNMENT_DETAILS, L"PI_ConsignmentDetails");
+  EXPECT_EQ(ICON_KEY_CARGO_LIST, L"CargoList");
+  EXPECT_EQ(ICON_KEY_PI_CARGO_LIST, L"PI_CargoList");
   EXPECT_EQ(GetPreliminaryIconKey(true), L"PI");
   EXPECT_EQ(GetPreliminaryIconKey(false), L"PID");
 }
