@@ -13,8 +13,6 @@ using mdlRegistry::GetRegErrorText;
 using mdlRegistry::GetRootKeyName;
 
 namespace {
-// Every name buffer offered to the platform, and every class-name buffer.
-constexpr DWORD kNameBufferLength = 4096;
 // The longest part of a path that the ANSI calls take in one step under
 // Wine (its static conversion buffer holds MAX_PATH characters).
 constexpr size_t kPathPartLength = 240;

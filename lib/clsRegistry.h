@@ -138,6 +138,8 @@ class clsRegistry {
   bool CheckWriteAccess(HKEY hKeyMain);
 
  private:
+  // Every name buffer offered to the platform, and every class-name buffer.
+  static constexpr DWORD kNameBufferLength = 4096;
   // The data buffer of every read of a value and of the listing of values.
   static constexpr DWORD kDataBufferLength = 4096;
   class RegFileWriter;

@@ -11,7 +11,6 @@
 #include "rt/Text.h"
 
 namespace {
-constexpr DWORD kNameBufferLength = 4096;
 // The first data buffer of the listing of values; enlarged when a value's
 // data do not fit.
 constexpr DWORD kExportDataLength = 8192;
