@@ -27,19 +27,28 @@ endif()
 set(TAV_SYSTEM_LIBS advapi32 user32 gdi32 shell32 comdlg32 comctl32 version
                     psapi ole32 oleaut32 msimg32 uxtheme shlwapi)
 
-# tav_add_library(name "folder;..." [deps...]): a static library of the
-# folders' .cpp files; its headers are included by folder ("lib/clsRegistry.h")
-# from the tree, or from include/KELCommon of an installed package.
-function(tav_add_library name folders)
+# tav_add_library(name SOURCES files... [FOLDERS folders...] [EXCLUDE
+# files...] [DEPENDS deps...]): a static library of the files named and of
+# the folders' .cpp files but those excluded (paths from the tree's root);
+# its headers are included by folder ("lib/clsRegistry.h") from the tree, or
+# from include/KELCommon of an installed package.
+function(tav_add_library name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;FOLDERS;EXCLUDE;DEPENDS")
   set(sources)
-  foreach(folder ${folders})
+  foreach(file ${arg_SOURCES})
+    list(APPEND sources ${PROJECT_SOURCE_DIR}/${file})
+  endforeach()
+  foreach(folder ${arg_FOLDERS})
     file(GLOB found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
     list(APPEND sources ${found})
+  endforeach()
+  foreach(file ${arg_EXCLUDE})
+    list(REMOVE_ITEM sources ${PROJECT_SOURCE_DIR}/${file})
   endforeach()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC
     $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}> $<INSTALL_INTERFACE:include/KELCommon>)
-  target_link_libraries(${name} PUBLIC tav_options ${ARGN} ${TAV_SYSTEM_LIBS})
+  target_link_libraries(${name} PUBLIC tav_options ${arg_DEPENDS} ${TAV_SYSTEM_LIBS})
 endfunction()
 
 # tav_add_resource_dll(name [.rc files...]): a DLL that carries nothing but
