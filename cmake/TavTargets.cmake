@@ -1,6 +1,13 @@
 # Build conventions shared by every target of the tree.
 
 option(TAV_WARNINGS_AS_ERRORS "Treat the compiler's warnings as errors (on in CI)" OFF)
+# Build speed (bench/build.sh measures it against the build with it off,
+# as the tree once built): the libraries' sources compiled in batches of
+# several files, and the test programs compiled as tav_compile_as_test says.
+# Off, every source is compiled on its own, which also shows a source that
+# does not include what it uses.
+option(TAV_FAST_BUILD "Unity builds of the libraries; the tests unoptimised, with a precompiled header" ON)
+set(TAV_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch of the libraries' unity builds")
 
 # What every program built with the library needs as well (the Windows
 # headers' settings, static linking) travels with the installed package; the
@@ -16,9 +23,11 @@ else()
   target_compile_options(tav_options INTERFACE
     $<BUILD_INTERFACE:-Wall -Wextra -Wno-unused-parameter $<$<BOOL:${TAV_WARNINGS_AS_ERRORS}>:-Werror>>)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    # libstdc++'s known false positives, silenced inside its headers only.
-    target_compile_options(tav_options INTERFACE
-      $<BUILD_INTERFACE:$<$<COMPILE_LANGUAGE:CXX>:-include${CMAKE_CURRENT_LIST_DIR}/libstdcxx_warnings.h>>)
+    # libstdc++'s known false positives, silenced inside its headers only;
+    # a target with a precompiled header includes it there instead.
+    set(own_header $<NOT:$<BOOL:$<TARGET_PROPERTY:TAV_PRECOMPILED>>>)
+    target_compile_options(tav_options INTERFACE $<BUILD_INTERFACE:$<$<AND:$<COMPILE_LANGUAGE:CXX>,${own_header}>:
+      -include${CMAKE_CURRENT_LIST_DIR}/libstdcxx_warnings.h>>)
   endif()
   # One self-contained executable: no MinGW run-time DLL has to be found.
   target_link_options(tav_options INTERFACE -static -static-libgcc -static-libstdc++)
@@ -27,19 +36,58 @@ endif()
 set(TAV_SYSTEM_LIBS advapi32 user32 gdi32 shell32 comdlg32 comctl32 version
                     psapi ole32 oleaut32 msimg32 uxtheme shlwapi)
 
-# tav_add_library(name "folder;..." [deps...]): a static library of the
-# folders' .cpp files; its headers are included by folder ("lib/clsRegistry.h")
-# from the tree, or from include/KELCommon of an installed package.
-function(tav_add_library name folders)
+# tav_add_library(name SOURCES files... [FOLDERS folders...] [EXCLUDE
+# files...] [DEPENDS deps...]): a static library of the files named and of
+# the folders' .cpp files but those excluded (paths from the tree's root);
+# its headers are included by folder ("lib/clsRegistry.h") from the tree, or
+# from include/KELCommon of an installed package. Its sources are compiled
+# in batches (TAV_FAST_BUILD).
+function(tav_add_library name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;FOLDERS;EXCLUDE;DEPENDS")
   set(sources)
-  foreach(folder ${folders})
+  foreach(file ${arg_SOURCES})
+    list(APPEND sources ${PROJECT_SOURCE_DIR}/${file})
+  endforeach()
+  foreach(folder ${arg_FOLDERS})
     file(GLOB found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
     list(APPEND sources ${found})
+  endforeach()
+  foreach(file ${arg_EXCLUDE})
+    list(REMOVE_ITEM sources ${PROJECT_SOURCE_DIR}/${file})
   endforeach()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC
     $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}> $<INSTALL_INTERFACE:include/KELCommon>)
-  target_link_libraries(${name} PUBLIC tav_options ${ARGN} ${TAV_SYSTEM_LIBS})
+  target_link_libraries(${name} PUBLIC tav_options ${arg_DEPENDS} ${TAV_SYSTEM_LIBS})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${TAV_FAST_BUILD}
+                        UNITY_BUILD_BATCH_SIZE ${TAV_UNITY_BATCH_SIZE})
+endfunction()
+
+# tav_compile_as_test(target): how the test programs' own sources are
+# compiled under TAV_FAST_BUILD; the library they test is compiled as it
+# ships. Without optimisation, which takes a test program a third of the
+# time of -O3; and with the tests' precompiled header
+# (tests/support/Precompiled.h and GoogleTest's header), compiled once for
+# the tests' support library and shared by every test program. Such a
+# target takes libstdcxx_warnings.h through that header, not on the command
+# line, where it would come before the precompiled header and spoil it.
+# (GCC 12 does not keep that header's pragmas in a precompiled header; the
+# warnings they silence come only from optimisation, which these sources
+# are compiled without.)
+function(tav_compile_as_test target)
+  if(NOT TAV_FAST_BUILD)
+    return()
+  endif()
+  if(NOT MSVC)
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+  set_target_properties(${target} PROPERTIES TAV_PRECOMPILED ON)
+  if(target STREQUAL tav_testsupport)
+    target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/Precompiled.h
+                              <gtest/gtest.h>)
+  else()
+    target_precompile_headers(${target} REUSE_FROM tav_testsupport)
+  endif()
 endfunction()
 
 # tav_add_resource_dll(name [.rc files...]): a DLL that carries nothing but

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <cstdint>
 #include <functional>
@@ -18,6 +19,10 @@
 #include "rt/Handles.h"
 
 namespace forms {
+
+// The state images of a list view's or a tree view's tick box.
+inline constexpr UINT kCheckedStateImage = INDEXTOSTATEIMAGEMASK(2);
+inline constexpr UINT kUncheckedStateImage = INDEXTOSTATEIMAGEMASK(1);
 
 class Form;
 

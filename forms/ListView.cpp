@@ -7,7 +7,6 @@
 namespace forms {
 
 namespace {
-constexpr UINT kChecked = INDEXTOSTATEIMAGEMASK(2), kUnchecked = INDEXTOSTATEIMAGEMASK(1);
 
 void SetItemState(HWND view, int index, UINT state, UINT mask) {
   LVITEMA lvi{};
@@ -59,14 +58,15 @@ void ListItem::SetSubItem(int i, const std::wstring& text) {
 bool ListItem::Checked() const {
   if (!view_.hWnd()) return checked_;
   return (::SendMessageA(view_.hWnd(), LVM_GETITEMSTATE, static_cast<WPARAM>(index_ - 1),
-                         LVIS_STATEIMAGEMASK) & LVIS_STATEIMAGEMASK) == kChecked;
+                         LVIS_STATEIMAGEMASK) & LVIS_STATEIMAGEMASK) == kCheckedStateImage;
 }
 
 void ListItem::SetChecked(bool value) {
   checked_ = value;
   if (!view_.hWnd() || !view_.checkboxes_) return;
   bool was = std::exchange(view_.settingState_, true);
-  SetItemState(view_.hWnd(), index_ - 1, value ? kChecked : kUnchecked, LVIS_STATEIMAGEMASK);
+  SetItemState(view_.hWnd(), index_ - 1, value ? kCheckedStateImage : kUncheckedStateImage,
+               LVIS_STATEIMAGEMASK);
   view_.settingState_ = was;
 }
 
@@ -124,7 +124,9 @@ void ListView::InsertItem(ListItem& item) {
   ::SendMessageA(hWnd(), LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&lvi));
   for (size_t i = 0; i < item.subItems_.size(); ++i)
     if (!item.subItems_[i].empty()) item.SetSubItem(static_cast<int>(i + 1), item.subItems_[i]);
-  if (checkboxes_) SetItemState(hWnd(), item.index_ - 1, item.checked_ ? kChecked : kUnchecked, LVIS_STATEIMAGEMASK);
+  if (checkboxes_)
+    SetItemState(hWnd(), item.index_ - 1, item.checked_ ? kCheckedStateImage : kUncheckedStateImage,
+                 LVIS_STATEIMAGEMASK);
   if (item.selected_) item.SetSelected(true);
   settingState_ = was;
 }
@@ -177,7 +179,7 @@ bool ListView::OnNotify(NMHDR& hdr, LRESULT& result) {
     UINT oldTick = change.uOldState & LVIS_STATEIMAGEMASK, newTick = change.uNewState & LVIS_STATEIMAGEMASK;
     if (!settingState_ && (change.uChanged & LVIF_STATE) && oldTick && newTick && oldTick != newTick) {
       if (ListItem* item = Item(change.iItem + 1)) {
-        item->checked_ = newTick == kChecked;
+        item->checked_ = newTick == kCheckedStateImage;
         if (ItemCheck) ItemCheck(*item);
       }
     }

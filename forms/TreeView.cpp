@@ -9,10 +9,6 @@
 
 namespace forms {
 
-namespace {
-constexpr UINT kChecked = INDEXTOSTATEIMAGEMASK(2), kUnchecked = INDEXTOSTATEIMAGEMASK(1);
-}
-
 // ---- Node -----------------------------------------------------------------
 
 const std::vector<Node*>& Node::Siblings() const { return parent_ ? parent_->children_ : tree_.roots_; }
@@ -62,7 +58,7 @@ void Node::SetExpanded(bool value) {
 bool Node::Checked() const {
   if (!item_) return checked_;
   return (::SendMessageA(tree_.hWnd(), TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item_),
-                         TVIS_STATEIMAGEMASK) & TVIS_STATEIMAGEMASK) == kChecked;
+                         TVIS_STATEIMAGEMASK) & TVIS_STATEIMAGEMASK) == kCheckedStateImage;
 }
 
 void Node::SetChecked(bool value) {
@@ -72,7 +68,7 @@ void Node::SetChecked(bool value) {
   tvi.mask = TVIF_STATE;
   tvi.hItem = item_;
   tvi.stateMask = TVIS_STATEIMAGEMASK;
-  tvi.state = value ? kChecked : kUnchecked;
+  tvi.state = value ? kCheckedStateImage : kUncheckedStateImage;
   ::SendMessageA(tree_.hWnd(), TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&tvi));
 }
 
@@ -115,7 +111,7 @@ void TreeView::InsertItem(Node& node) {
   tis.item.pszText = ansi.data();
   tis.item.lParam = reinterpret_cast<LPARAM>(&node);
   tis.item.stateMask = TVIS_STATEIMAGEMASK;
-  tis.item.state = node.checked_ ? kChecked : kUnchecked;
+  tis.item.state = node.checked_ ? kCheckedStateImage : kUncheckedStateImage;
   node.item_ = reinterpret_cast<HTREEITEM>(
       ::SendMessageA(hWnd(), TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&tis)));
 }

@@ -33,6 +33,8 @@ SHGetSpecialFolderPathAFn ShellEntryPoint() {
 
 }  // namespace
 
+void detail::ShowStop(const std::wstring& sText) { rt::MsgBox(sText, MB_OK | MB_ICONSTOP); }
+
 int16_t GetFolderPath(int32_t lCSIDL, bool bCreate, std::wstring& sFolderPath, bool bShowErrMsg) {
   return detail::GetFolderPathWithShell(mdlDirAndFileUtilities::GetSystemDir() + L"SHELL32.DLL",
                                         lCSIDL, bCreate, sFolderPath, bShowErrMsg);
@@ -48,7 +50,7 @@ int16_t detail::GetFolderPathWithShell(const std::wstring& dll, int32_t lCSIDL, 
     if (!rt::ListDir(dll, rt::attr::Normal, names)) return false;
     if (names.empty()) {
       code = 1;
-      if (bShowErrMsg) rt::MsgBox(L"Библиотека SHELL32.DLL не установлена.", MB_OK | MB_ICONSTOP);
+      if (bShowErrMsg) detail::ShowStop(L"Библиотека SHELL32.DLL не установлена.");
       return true;
     }
     clsVersionInfo version;
@@ -89,8 +91,7 @@ int16_t detail::GetFolderPathWithShell(const std::wstring& dll, int32_t lCSIDL, 
   }
   if (code != 0) folder.clear();
   if (code == 2 && bShowErrMsg)
-    rt::MsgBox(L"Установленная версия SHELL32.DLL не поддерживает функцию SHGetSpecialFolderPath.",
-               MB_OK | MB_ICONSTOP);
+    detail::ShowStop(L"Установленная версия SHELL32.DLL не поддерживает функцию SHGetSpecialFolderPath.");
   sFolderPath = mdlDirAndFileUtilities::AddBackslash(folder);
   return code;
 }

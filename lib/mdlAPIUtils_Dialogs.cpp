@@ -25,8 +25,6 @@ constexpr DWORD kFileBufferSize = 0x7FFF;
 constexpr DWORD kOpenFlags = 0x28A1808;  // no-change-dir, path and file must exist, explorer...
 constexpr DWORD kSaveFlags = 0x28A080A;  // overwrite prompt, no-change-dir, path must exist...
 
-void ShowStop(const std::wstring& text) { rt::MsgBox(text, MB_OK | MB_ICONSTOP); }
-
 // The window of the application's active form, or nullptr.
 HWND ActiveFormWindow() {
   HWND active = ::GetActiveWindow();
@@ -38,7 +36,7 @@ HWND ActiveFormWindow() {
 // A dialog that ended without a choice: a code other than 0 is a failure.
 void ReportDialogFailure(const wchar_t* call) {
   const DWORD code = ::CommDlgExtendedError();
-  if (code != 0) ShowStop(L"Ошибка " + rt::ToText(code) + L" в функции " + call);
+  if (code != 0) detail::ShowStop(L"Ошибка " + rt::ToText(code) + L" в функции " + call);
 }
 
 // Splits an ANSI text at NUL up to the first empty part.
@@ -301,7 +299,7 @@ bool ShowFontDialog(HWND hWndOwner, StdFont& oFont, int32_t lMinSize, int32_t lM
   if (chosen) font = *locked;
   ::GlobalUnlock(block.h);
   if (!chosen) {
-    if (lastError != 0) ShowStop(L"Ошибка " + rt::ToText(lastError) + L" при выводе диалога <Шрифты>");
+    if (lastError != 0) detail::ShowStop(L"Ошибка " + rt::ToText(lastError) + L" при выводе диалога <Шрифты>");
     return false;
   }
   oFont.Name = rt::FromAnsiZ(font.lfFaceName);
@@ -331,7 +329,7 @@ bool OpenDocument(HWND hWndOwner, const std::wstring& sOperation, const std::wst
   if (ShellExecuteRecord(sOperation, sFile, sParameters, sDirectory, bSystemErrorUI) > 32)
     return true;
   if (!bSystemErrorUI)
-    ShowStop(L"Ошибка с кодом " + rt::ToText(code) + L" при открытии документа " + sFile + L".");
+    detail::ShowStop(L"Ошибка с кодом " + rt::ToText(code) + L" при открытии документа " + sFile + L".");
   return false;
 }
 

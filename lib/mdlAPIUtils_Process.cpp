@@ -16,8 +16,6 @@ namespace {
 
 constexpr DWORD kStillActive = 259;
 
-void ShowStop(const std::wstring& text) { rt::MsgBox(text, MB_OK | MB_ICONSTOP); }
-
 std::wstring CallFailed(DWORD code, const wchar_t* call) {
   return L"Ошибка " + rt::ToText(code) + L" в функции " + call;
 }
@@ -91,7 +89,7 @@ rt::unique_handle SrvOpenProcess(int32_t lProcessId, int32_t lAccess, bool bShow
   else if (code == ERROR_INVALID_PARAMETER)
     bNotFound = true;
   else if (bShowErrors)
-    ShowStop(CallFailed(code, L"OpenProcess"));
+    detail::ShowStop(CallFailed(code, L"OpenProcess"));
   return {};
 }
 
@@ -99,7 +97,7 @@ bool SrvTerminateProcess(HANDLE hProcess, int32_t lExitCode, bool bShowErrors) {
   if (::TerminateProcess(hProcess, static_cast<UINT>(lExitCode))) return true;
   DWORD code = ::GetLastError();
   rt::CaptureLastDllError(code);
-  if (bShowErrors) ShowStop(CallFailed(code, L"TerminateProcess"));
+  if (bShowErrors) detail::ShowStop(CallFailed(code, L"TerminateProcess"));
   return false;
 }
 
@@ -123,7 +121,7 @@ int32_t SrvEnumProcesses(std::vector<DWORD>& lProcessIds, bool bShowErrors) {
     if (!::EnumProcesses(ids.data(), size, &bytes)) {
       DWORD code = ::GetLastError();
       rt::CaptureLastDllError(code);
-      if (bShowErrors) ShowStop(CallFailed(code, L"EnumProcesses"));
+      if (bShowErrors) detail::ShowStop(CallFailed(code, L"EnumProcesses"));
       lProcessIds.clear();
       return 0;
     }
@@ -150,7 +148,7 @@ int32_t SrvEnumProcessModules(HANDLE hProcess, std::vector<HMODULE>& hModules, b
       if (code == ERROR_PARTIAL_COPY)
         bPartialCopy = true;
       else if (bShowErrors)
-        ShowStop(CallFailed(code, L"EnumProcessModules"));
+        detail::ShowStop(CallFailed(code, L"EnumProcessModules"));
       hModules.clear();
       return 0;
     }
@@ -169,7 +167,7 @@ std::wstring SrvGetModuleFileName(HANDLE hProcess, HMODULE hModule, bool bShowEr
   DWORD len = ::GetModuleFileNameExA(hProcess, hModule, buf, MAX_PATH);
   rt::CaptureLastDllError();
   if (len == 0) {
-    if (bShowErrors) ShowStop(CallFailed(rt::ErrorState().LastDllError, L"GetModuleFileName"));
+    if (bShowErrors) detail::ShowStop(CallFailed(rt::ErrorState().LastDllError, L"GetModuleFileName"));
     return {};
   }
   return rt::FromAnsi(std::string_view(buf, len));
@@ -181,7 +179,7 @@ std::wstring SrvGetProcessImageFileName(HANDLE hProcess, bool bShowErrors) {
   rt::CaptureLastDllError();
   if (len == 0) {
     if (bShowErrors)
-      ShowStop(CallFailed(rt::ErrorState().LastDllError, L"GetProcessImageFileName"));
+      detail::ShowStop(CallFailed(rt::ErrorState().LastDllError, L"GetProcessImageFileName"));
     return {};
   }
   return rt::FromAnsi(std::string_view(buf, len));
@@ -277,7 +275,7 @@ bool ExecuteShellOperation(HWND, const std::wstring& sOperation, const std::wstr
                            int32_t, bool bSystemErrorUI) {
   const INT_PTR code = ShellExecuteRecord(sOperation, sFile, sParameters, sDirectory, bSystemErrorUI);
   if (code > 32) return true;
-  if (!bSystemErrorUI) ShowStop(L"Ошибка " + rt::ToText(code) + L" при выполнении операции.");
+  if (!bSystemErrorUI) detail::ShowStop(L"Ошибка " + rt::ToText(code) + L" при выполнении операции.");
   return false;
 }
 
