@@ -357,28 +357,11 @@ TEST(FormLayout, At120DpiInANewProcess) {
   DWORD dpi = 120;
   ASSERT_EQ(::RegSetKeyValueA(HKEY_CURRENT_USER, desktop, "LogPixels", REG_DWORD, &dpi, sizeof dpi),
             ERROR_SUCCESS);
-  char exe[MAX_PATH];
-  ::GetModuleFileNameA(nullptr, exe, MAX_PATH);
-  std::string command = std::string("\"") + exe + "\" --gtest_filter=FormLayoutChild.*";
-  ::SetEnvironmentVariableA("TAV_FORMLAYOUT_DPI_CHILD", "1");
-  STARTUPINFOA si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  const BOOL started = ::CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                        nullptr, &si, &pi);
-  ::SetEnvironmentVariableA("TAV_FORMLAYOUT_DPI_CHILD", nullptr);
-  DWORD code = 99;
-  if (started) {
-    ::WaitForSingleObject(pi.hProcess, 120000);
-    ::GetExitCodeProcess(pi.hProcess, &code);
-    ::CloseHandle(pi.hThread);
-    ::CloseHandle(pi.hProcess);
-  }
+  const DWORD code = formstest::RunChild("FormLayoutChild.*", "TAV_FORMLAYOUT_DPI_CHILD");
   if (had)
     ::RegSetKeyValueA(HKEY_CURRENT_USER, desktop, "LogPixels", REG_DWORD, &saved, sizeof saved);
   else
     ::RegDeleteKeyValueA(HKEY_CURRENT_USER, desktop, "LogPixels");
-  ASSERT_TRUE(started);
   EXPECT_EQ(code, 0u) << "the checks at 120 DPI failed (their output is above)";
 }
 

@@ -6,6 +6,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -126,6 +128,56 @@ std::string States(OptionsDialog& dlg) {
   });
   return s;
 }
+
+// inner lies wholly inside outer, both in screen pixels.
+bool Inside(const RECT& inner, const RECT& outer) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
+RECT ScreenRect(HWND hwnd) {
+  RECT r{};
+  ::GetWindowRect(hwnd, &r);
+  return r;
+}
+
+// Every character of the window's text is shown: each of its lines fits
+// the client width (less lIndent pixels for a button's glyph), all of its
+// lines fit the client height, and without its line breaks and blanks it
+// is the text given.
+void ExpectTextShown(HWND hwnd, const std::wstring& given, int lIndent) {
+  const std::wstring text = WindowText(hwnd);
+  SCOPED_TRACE(tavtest::Utf8(text.substr(0, 40)));
+  RECT client{};
+  ::GetClientRect(hwnd, &client);
+  HFONT font = reinterpret_cast<HFONT>(::SendMessageA(hwnd, WM_GETFONT, 0, 0));
+  HDC dc = ::GetDC(hwnd);
+  HGDIOBJ old = ::SelectObject(dc, font ? font : forms::DefaultFont());
+  TEXTMETRICA tm{};
+  ::GetTextMetricsA(dc, &tm);
+  int lines = 0;
+  size_t start = 0;
+  for (size_t end; start <= text.size(); start = end + 2) {
+    end = text.find(L"\r\n", start);
+    if (end == std::wstring::npos) end = text.size();
+    const std::string line = rt::ToAnsi(text.substr(start, end - start));
+    SIZE size{};
+    ::GetTextExtentPoint32A(dc, line.data(), static_cast<int>(line.size()), &size);
+    EXPECT_LE(size.cx, client.right - lIndent) << "line " << lines;
+    ++lines;
+  }
+  EXPECT_LE(lines * tm.tmHeight, client.bottom) << lines << " lines";
+  ::SelectObject(dc, old);
+  ::ReleaseDC(hwnd, dc);
+  auto bare = [](std::wstring t) {
+    t.erase(std::remove_if(t.begin(), t.end(), [](wchar_t c) { return c == L' ' || c == L'\r' || c == L'\n'; }),
+            t.end());
+    return t;
+  };
+  EXPECT_EQ(bare(text), bare(given));
+}
+
+// The glyph of an option button or a check box, pixels.
+int Glyph() { return ::GetSystemMetrics(SM_CXMENUCHECK) + 6; }
 
 int16_t Index(const rt::Variant& v) { return v.As<int16_t>(); }
 std::wstring Tag(const rt::Variant& v) { return v.As<std::wstring>(); }
@@ -495,6 +547,215 @@ TEST(OptionsDialog, LayoutFigures) {
     });
     script.Run(call);
   }
+}
+
+namespace {
+std::wstring Numbered(const wchar_t* what, int count, const wchar_t* separator) {
+  std::wstring text;
+  for (int i = 1; i <= count; ++i) text += (i > 1 ? separator : L"") + (what + std::to_wstring(i));
+  return text;
+}
+}  // namespace
+
+TEST(OptionsDialog, LongTextsAndManyOptionsStayOnTheScreen) {
+  // Whatever the texts and the count, the dialog stays on the work area with
+  // the options and the buttons shown; the list scrolls, the texts are cut.
+  // Up from the first option checks the last, scrolled into view.
+  struct Case {
+    const char* name;
+    int options;
+    std::function<void(Call&)> setup;
+  };
+  const Case cases[] = {
+      {"a prolog of 100 lines", 3, [](Call& c) { c.sProlog = Numbered(L"Строка пояснения ", 100, L"\r\n"); }},
+      {"an epilog of 100 lines", 3, [](Call& c) { c.sEpilog = Numbered(L"Строка пояснения ", 100, L"\r\n"); }},
+      {"60 options", 60, [](Call&) {}},
+      {"400 options, both texts, Cancel and the check box", 400,
+       [](Call& c) {
+         c.sProlog = Numbered(L"Строка пояснения ", 100, L"\r\n");
+         c.sEpilog = Numbered(L"Строка ", 100, L" ");
+         c.iCancelMode = -1;
+         c.vNoDlgInFuture = false;
+         c.sFrameCaption = L"Варианты";
+       }},
+      {"32000 options", 32000, [](Call&) {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OptionsDialog dlg;
+    Call call;
+    call.iOptionCount = static_cast<int16_t>(c.options);
+    call.sOptionCaptions = Numbered(L"Вариант ", c.options, L"\t");
+    call.sOptionTags = {};
+    c.setup(call);
+    Script script(dlg);
+    const DWORD start = ::GetTickCount();
+    script.Do([&](OptionsDialog& d) {
+      EXPECT_LT(::GetTickCount() - start, 20000u) << "shown in time";
+      const RECT area = mdlFormLayout::GetWorkArea(false, nullptr);
+      const RECT form = ScreenRect(d.hWnd()), frame = ScreenRect(d.Frame1.hWnd());
+      EXPECT_TRUE(Inside(form, area));
+      for (forms::Control* ctl : std::initializer_list<forms::Control*>{
+               &d.Frame1, &d.cmdOK, &d.cmdCancel, &d.chkNoDlgInFuture, &d.lblProlog, &d.lblEpilog}) {
+        if (ctl->Visible()) {
+          EXPECT_TRUE(Inside(ScreenRect(ctl->hWnd()), form)) << ctl->Name();
+        }
+      }
+      int shown = 0;
+      d.Option1.ForEach([&](forms::OptionButton& o) {
+        if (!o.Visible()) return;
+        ++shown;
+        EXPECT_TRUE(Inside(ScreenRect(o.hWnd()), frame)) << "row " << o.Index();
+      });
+      EXPECT_EQ(d.OptionScrollBar() != nullptr, shown < c.options);
+      if (d.OptionScrollBar()) {
+        EXPECT_TRUE(Inside(ScreenRect(d.OptionScrollBar()), frame));
+      }
+      EXPECT_EQ(WindowText(::GetFocus()), L"Вариант 1");
+      Key(VK_UP);
+    });
+    script.Wait(100).Do([&](OptionsDialog& d) {
+      EXPECT_EQ(d.SelectedOption(), c.options - 1);
+      const int row = d.SelectedOption() - d.FirstShownOption();
+      ASSERT_TRUE(d.Option1.Contains(row));
+      EXPECT_TRUE(d.Option1(row).Value());
+      EXPECT_EQ(::GetFocus(), d.Option1(row).hWnd());
+      EXPECT_EQ(WindowText(::GetFocus()), L"Вариант " + std::to_wstring(c.options));
+      EXPECT_TRUE(Inside(ScreenRect(d.Option1(row).hWnd()), ScreenRect(d.Frame1.hWnd())));
+      Key(VK_DOWN);  // round to the first again
+    });
+    script.Wait(100).Do([&](OptionsDialog& d) {
+      EXPECT_EQ(d.FirstShownOption(), 0);
+      EXPECT_TRUE(d.Option1(0).Value());
+      Key(VK_UP);
+    });
+    script.Wait(100).Do([](OptionsDialog&) { Key(VK_RETURN); });
+    EXPECT_EQ(Index(script.Run(call)), c.options - 1);
+  }
+}
+
+TEST(OptionsDialog, LongCaptionsAndWordsAreShownWhole) {
+  // The dialog widens for a long caption or word as far as the work area
+  // allows, then breaks the text into lines, a word longer than a line too.
+  const std::wstring longCheck =
+      L"Больше не предлагать этот выбор при сохранении документов, изменённых другими пользователями сети";
+  const std::wstring longWord = L"Слово" + std::wstring(65, L'ш');
+  const std::wstring screenWord(400, L'ж');
+  struct Case {
+    const char* name;
+    std::function<void(Call&)> setup;
+    std::function<void(OptionsDialog&)> whole = [](OptionsDialog&) {};  // what fits on one line
+  };
+  const Case cases[] = {
+      {"a check box caption of 97 characters",
+       [&](Call& c) {
+         c.vNoDlgInFuture = false;
+         c.sNoDlgInFutureCaption = longCheck;
+       },
+       [&](OptionsDialog& d) { EXPECT_EQ(WindowText(d.chkNoDlgInFuture.hWnd()), longCheck); }},
+      {"a word of 70 letters in the prolog and the epilog",
+       [&](Call& c) {
+         c.sProlog = L"Путь: " + longWord + L" не найден.";
+         c.sEpilog = L"См. " + longWord;
+       },
+       [&](OptionsDialog& d) {
+         EXPECT_NE(WindowText(d.lblProlog.hWnd()).find(longWord), std::wstring::npos);
+         EXPECT_NE(WindowText(d.lblEpilog.hWnd()).find(longWord), std::wstring::npos);
+       }},
+      {"words longer than the screen everywhere",
+       [&](Call& c) {
+         c.sOptionCaptions = L"Первый\t" + screenWord + L"\tТретий";
+         c.sProlog = screenWord;
+         c.sEpilog = screenWord;
+         c.vNoDlgInFuture = false;
+         c.sNoDlgInFutureCaption = screenWord;
+         c.iCancelMode = 3;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OptionsDialog dlg;
+    Call call;
+    c.setup(call);
+    Script script(dlg);
+    script.Do([&](OptionsDialog& d) {
+      EXPECT_TRUE(Inside(ScreenRect(d.hWnd()), mdlFormLayout::GetWorkArea(false, nullptr)));
+      c.whole(d);
+      std::wstring captions = call.sOptionCaptions;
+      for (int i = 0; i < 3; ++i) {
+        const size_t tab = captions.find(L'\t');
+        ExpectTextShown(d.Option1(i).hWnd(), captions.substr(0, tab), Glyph());
+        captions.erase(0, tab == std::wstring::npos ? captions.size() : tab + 1);
+      }
+      if (call.vNoDlgInFuture) ExpectTextShown(d.chkNoDlgInFuture.hWnd(), call.sNoDlgInFutureCaption, Glyph());
+      if (!call.sProlog.empty()) ExpectTextShown(d.lblProlog.hWnd(), call.sProlog, 0);
+      if (!call.sEpilog.empty()) ExpectTextShown(d.lblEpilog.hWnd(), call.sEpilog, 0);
+      // Nothing runs past the form's edge.
+      const RECT form = ScreenRect(d.hWnd());
+      for (forms::Control* ctl : std::initializer_list<forms::Control*>{&d.Frame1, &d.chkNoDlgInFuture, &d.lblProlog,
+                                                                         &d.lblEpilog, &d.cmdOK}) {
+        if (ctl->Visible()) {
+          EXPECT_TRUE(Inside(ScreenRect(ctl->hWnd()), form)) << ctl->Name();
+        }
+      }
+      Key(VK_RETURN);
+    });
+    script.Run(call);
+  }
+}
+
+// The dialog in a process of its own under a larger message font, as users
+// with poor sight set it (the font of the forms is read once a process); put
+// back afterwards.
+TEST(OptionsDialog, LargerMessageFontGrowsTheRows) {
+  if (std::getenv("TAV_OPTIONS_FONT_CHILD")) GTEST_SKIP() << "the child itself";
+  NONCLIENTMETRICSA saved{};
+  saved.cbSize = sizeof saved;
+  ASSERT_TRUE(::SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof saved, &saved, 0));
+  for (LONG height : {-16L, -20L}) {
+    SCOPED_TRACE(height);
+    NONCLIENTMETRICSA larger = saved;
+    larger.lfMessageFont.lfHeight = height;
+    ASSERT_TRUE(::SystemParametersInfoA(SPI_SETNONCLIENTMETRICS, sizeof larger, &larger, SPIF_UPDATEINIFILE));
+    const DWORD code = formstest::RunChild("OptionsDialogLargeFont.*", "TAV_OPTIONS_FONT_CHILD");
+    ::SystemParametersInfoA(SPI_SETNONCLIENTMETRICS, sizeof saved, &saved, SPIF_UPDATEINIFILE);
+    EXPECT_EQ(code, 0u) << "the dialog under the larger font (its failures are printed above)";
+  }
+}
+
+TEST(OptionsDialogLargeFont, RowsHoldALineOfTheFont) {
+  if (!std::getenv("TAV_OPTIONS_FONT_CHILD")) GTEST_SKIP() << "runs in the child under the larger font";
+  LOGFONTA font{};
+  ::GetObjectA(forms::DefaultFont(), sizeof font, &font);
+  EXPECT_LE(font.lfHeight, -16) << "the child reads the larger font";
+  OptionsDialog dlg;
+  Call call;
+  call.iOptionCount = 4;
+  call.sOptionCaptions = L"Сохранить поверх\tОтказаться от изменений\tСохранить под другим именем\tОбъединить";
+  call.sFrameCaption = L"Ваши изменения";
+  call.sProlog = L"Документ изменён другим пользователем после того, как вы его открыли. Что "
+                 L"сделать с вашими изменениями?";
+  call.iCancelMode = -1;
+  call.vNoDlgInFuture = false;
+  call.sEpilog = L"Выбор можно изменить позже в настройках.";
+  Script script(dlg);
+  script.Wait(300).Do([&](OptionsDialog& d) {
+    EXPECT_TRUE(Inside(ScreenRect(d.hWnd()), mdlFormLayout::GetWorkArea(false, nullptr)));
+    const wchar_t* captions[] = {L"Сохранить поверх", L"Отказаться от изменений", L"Сохранить под другим именем",
+                                 L"Объединить"};
+    for (int i = 0; i < 4; ++i) ExpectTextShown(d.Option1(i).hWnd(), captions[i], Glyph());
+    ExpectTextShown(d.chkNoDlgInFuture.hWnd(), L"Не предлагать выбор в дальнейшем", Glyph());
+    ExpectTextShown(d.lblProlog.hWnd(), call.sProlog, 0);
+    ExpectTextShown(d.lblEpilog.hWnd(), call.sEpilog, 0);
+    ExpectTextShown(d.cmdOK.hWnd(), L"OK", 0);
+    ExpectTextShown(d.cmdCancel.hWnd(), L"Отмена", 0);
+    // Rows do not overlap.
+    for (int i = 1; i < 4; ++i)
+      EXPECT_GE(ScreenRect(d.Option1(i).hWnd()).top, ScreenRect(d.Option1(i - 1).hWnd()).bottom) << i;
+    if (font.lfHeight == -20) formstest::SaveScreenshot(d.hWnd(), "optionsdialog_large_font");
+    Key(VK_RETURN);
+  });
+  script.Run(call);
 }
 
 TEST(OptionsDialog, TabGoesInVisualOrder) {
