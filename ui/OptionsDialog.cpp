@@ -165,7 +165,8 @@ void OptionsDialog::FillOptList(const std::vector<std::wstring>& cOptions, int16
   const RECT area = mdlFormLayout::GetWorkArea(true, nullptr);
   const int left = Option1(0).Left();
   const int widest = (area.right - area.left) - (Width() - ScaleWidth()) - 2 * Frame1.Left() - 2 * left;
-  rowsTop_ = Option1(0).Top() + (Frame1.Caption().empty() ? 0 : 30);
+  // Below the frame's caption, which is a line of the font in use.
+  rowsTop_ = Option1(0).Top() + (Frame1.Caption().empty() ? 0 : 30 + std::max(0, LineHeight() - kRowHeight));
   rowWidth_ = Option1(0).Width();
   for (const std::wstring& caption : cOptions) {
     // The character count times the width of "o" falls short for wide

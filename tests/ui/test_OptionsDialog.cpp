@@ -843,8 +843,22 @@ TEST(OptionsDialog, Screenshots) {
   epilog.sOptionCaptions = L"Печатать все листы\tПечатать текущий лист";
   epilog.sEpilog = L"Выбор можно изменить позже в настройках печати.";
   epilog.vNoDlgInFuture = true;
+  // A prolog of 100 lines, cut to the screen.
+  Call longProlog;
+  for (int i = 1; i <= 100; ++i)
+    longProlog.sProlog += L"Строка " + std::to_wstring(i) + L": файл отчёта за период изменён другим пользователем.\r\n";
+  longProlog.iCancelMode = -1;
+  // 60 options, the 56th preselected and scrolled into view.
+  Call many;
+  many.iOptionCount = 60;
+  many.sOptionCaptions = Numbered(L"Склад № ", 60, L"\t");
+  many.sFrameCaption = L"Склад для отгрузки";
+  many.vInitVar = rt::Variant(int16_t{55});
+  many.iCancelMode = -1;
   const std::pair<const char*, Call*> variants[] = {{"optionsdialog_prolog_cancel_checkbox", &full},
-                                                    {"optionsdialog_epilog", &epilog}};
+                                                    {"optionsdialog_epilog", &epilog},
+                                                    {"optionsdialog_long_prolog_cut", &longProlog},
+                                                    {"optionsdialog_many_options_scrolled", &many}};
   for (auto& [name, call] : variants) {
     SCOPED_TRACE(name);
     OptionsDialog dlg;
