@@ -397,11 +397,18 @@ TEST(WindowsTrayMenus, NotificationIconReachesItsForm) {
   PumpUntil(3000, [&] { return TrayIconWindows().size() == before; });
   EXPECT_EQ(TrayIconWindows().size(), before);
 
-  // An icon whose form unloads goes with it.
+  // An icon whose form unloads goes with it: deleted when the window is
+  // destroyed (Wine's tray would drop it by itself within half a second).
   ASSERT_TRUE(TrayIconAdd(form, 9, icon, L"Уходит с формой"));
   PumpUntil(3000, [&] { return TrayIconWindows().size() > before; });
   EXPECT_EQ(TrayIconWindows().size(), before + 1);
+  const HWND owner = form.hWnd();
+  std::vector<std::pair<HWND, UINT>> deleted;
+  rt::ScopedHook<detail::NotifyIconHook> seen(detail::NotifyIcon(), [&](DWORD message, HWND hwnd, UINT id) {
+    if (message == NIM_DELETE) deleted.push_back({hwnd, id});
+  });
   form.Unload();
+  EXPECT_EQ(deleted, (std::vector<std::pair<HWND, UINT>>{{owner, 9u}}));
   PumpUntil(3000, [&] { return TrayIconWindows().size() == before; });
   EXPECT_EQ(TrayIconWindows().size(), before);
 
