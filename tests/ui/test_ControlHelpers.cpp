@@ -132,6 +132,32 @@ TEST_F(ControlHelpers, ListBoxRowsAreFittedToWholeRows) {
   EXPECT_GE(forms::TwipsY(window.bottom - window.top), wanted);
 }
 
+TEST_F(ControlHelpers, RowHeightFallsBackTo13) {
+  // A row height the control cannot give (0, or an error reported with its
+  // box) is taken as 13 pixels; any other answer as it stands.
+  struct Case { LRESULT answer; int32_t height; size_t boxes; } cases[] = {{0, 13, 0}, {-1, 13, 1}, {17, 17, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    LRESULT answer = c.answer;
+    auto proc = [](HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) CALLBACK -> LRESULT {
+      if (msg == LB_GETITEMHEIGHT || msg == CB_GETITEMHEIGHT) return *reinterpret_cast<LRESULT*>(data);
+      return ::DefSubclassProc(hwnd, msg, wParam, lParam);
+    };
+    for (HWND hwnd : {form.lst.hWnd(), form.cbo.hWnd()})
+      ::SetWindowSubclass(hwnd, proc, 1, reinterpret_cast<DWORD_PTR>(&answer));
+    tavtest::MessageBoxRecorder boxes;
+    EXPECT_EQ(GetListboxItemHeight(form.lst), c.height);
+    EXPECT_EQ(GetComboboxItemHeight(form.cbo), c.height);
+    EXPECT_EQ(boxes.Calls.size(), 2 * c.boxes);
+    for (const rt::MessageBoxRequest& box : boxes.Calls)
+      EXPECT_EQ(box.Text, L"Ошибка при определении высоты элемента списка");
+    for (HWND hwnd : {form.lst.hWnd(), form.cbo.hWnd()}) ::RemoveWindowSubclass(hwnd, proc, 1);
+  }
+  ControlsForm unloaded;  // no windows: nothing to ask
+  EXPECT_EQ(GetListboxItemHeight(unloaded.lst), 13);
+  EXPECT_EQ(GetComboboxItemHeight(unloaded.cbo), 13);
+}
+
 TEST_F(ControlHelpers, TreeAndListViewRowHeights) {
   FillTree(form.tvw);
   const int treeRow = static_cast<int>(::SendMessageA(form.tvw.hWnd(), TVM_GETITEMHEIGHT, 0, 0));
