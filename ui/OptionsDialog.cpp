@@ -19,9 +19,6 @@ constexpr int kRowGap = 105;
 constexpr int kRowHeight = 195;
 constexpr UINT_PTR kFrameSubclass = 1;
 
-// Room for an option button's circle and the gap before its text, twips.
-int GlyphWidth() { return forms::TwipsX(::GetSystemMetrics(SM_CXMENUCHECK) + 6); }
-
 int ScrollBarWidth() { return forms::TwipsX(::GetSystemMetrics(SM_CXVSCROLL)); }
 
 }  // namespace
@@ -107,6 +104,12 @@ rt::Variant OptionsDialog::GetOptionFromOptionsDialog(
                                           sEpilog, sDisabledOptions, L"", lHelpContextId);
 }
 
+int OptionsDialog::GlyphRoom() const {
+  // The check mark, then a gap of half a digit of the font before the text
+  // (the gap grows with the font, as the platform draws it).
+  return forms::TwipsX(::GetSystemMetrics(SM_CXMENUCHECK) + 4 + forms::MeasureText(Font(), L"0", DT_SINGLELINE).cx / 2);
+}
+
 int OptionsDialog::LineHeight() const {
   return forms::TwipsY(forms::MeasureText(Font(), L"Ag", DT_NOPREFIX).cy);
 }
@@ -159,7 +162,8 @@ std::wstring OptionsDialog::WrapText(const std::wstring& text, int lWidth) const
 
 void OptionsDialog::FillOptList(const std::vector<std::wstring>& cOptions, int16_t wOptionSymbol) {
   options_ = cOptions;
-  const int glyph = GlyphWidth();
+  glyph_ = GlyphRoom();
+  const int glyph = glyph_;
   // No wider than the work area leaves room for: a longer caption is broken
   // into lines rather than taking the buttons off the screen.
   const RECT area = mdlFormLayout::GetWorkArea(true, nullptr);
@@ -186,7 +190,7 @@ void OptionsDialog::FillOptList(const std::vector<std::wstring>& cOptions, int16
 }
 
 int OptionsDialog::OptionTextWidth() const {
-  return rowWidth_ - GlyphWidth() - (scrollBar_ ? ScrollBarWidth() : 0);
+  return rowWidth_ - glyph_ - (scrollBar_ ? ScrollBarWidth() : 0);
 }
 
 void OptionsDialog::WrapOptions() {
@@ -240,7 +244,7 @@ void OptionsDialog::ScrollOptList(int iFirst) {
 void OptionsDialog::ShowOptions() {
   const int count = static_cast<int>(options_.size());
   const int room = Frame1.Height() - rowsTop_, left = Option1(0).Left();
-  const int width = OptionTextWidth() + GlyphWidth();
+  const int width = OptionTextWidth() + glyph_;
   int top = rowsTop_, row = 0;
   for (int i = first_; i < count; ++i, ++row) {
     if (row > 0 && top - rowsTop_ + heights_[i] + kRowGap > room) break;

@@ -69,6 +69,8 @@ class OptionsDialog : public forms::Form, public mdlGraphics::FormWithIconId {
   // scrolls it into view.
   int16_t SelectedOption() const;
   void SetSelectedOption(int16_t iNewValue);
+  // The room an option button or a check box takes before its text, twips.
+  int GlyphRoom() const;
   // The height of one line of text in the form's font, twips.
   int LineHeight() const;
   // text broken into lines of at most lWidth twips in the form's font: at
@@ -122,6 +124,7 @@ class OptionsDialog : public forms::Form, public mdlGraphics::FormWithIconId {
   int checked_ = -1;                   // the checked option
   int rowsTop_ = 270;                  // the first row's top in the frame
   int rowWidth_ = 4725;                // of every row, twips
+  int glyph_ = 0;                      // an option button's room before its text
   int rowsShown_ = 0;                  // rows in use (0: the list is not laid out yet)
   HWND scrollBar_ = nullptr;
   std::unique_ptr<clsOptDialogsSrv> srv_;

@@ -173,6 +173,7 @@ void clsOptDialogsSrv::LayOut() {
     ShowText(frm, frm.lblEpilog, sEpilog, lEpilogMax);
     frm.lblEpilog.SetTop(frame.Top() + frame.Height() + 60);
     frm.FrameDelim.SetVisible(true);
+    frm.FrameDelim.SetWidth(frame.Width());
     frm.FrameDelim.SetTop(frm.lblEpilog.Top() + frm.lblEpilog.Height() + 60);
   }
 
@@ -200,8 +201,9 @@ void clsOptDialogsSrv::LayOut() {
   if (bCheckBoxVisible) {
     // As wide as its caption, broken into lines where the frame ends.
     const int widest = frameRight - chk.Left();
-    const int width = std::min(frm.TextWidth(sCheckBoxCaption) + 300, widest);
-    const std::wstring lines = frm.WrapText(sCheckBoxCaption, width - 300);
+    const int glyph = std::max(300, frm.GlyphRoom());
+    const int width = std::min(frm.TextWidth(sCheckBoxCaption) + glyph, widest);
+    const std::wstring lines = frm.WrapText(sCheckBoxCaption, width - glyph);
     chk.SetCaption(lines);
     chk.Move(chk.Left(), chk.Top(), width,
              std::max(195, line * (1 + static_cast<int>(std::count(lines.begin(), lines.end(), L'\n')))));
@@ -239,8 +241,10 @@ void clsOptDialogsSrv::OnFrameResize() {
   // caption on one line and for the longest word of the texts (a text is
   // broken into lines only where the dialog can grow no wider).
   int wanted = frm.Frame1.Width();
-  if (bCheckBoxVisible)
-    wanted = std::max(wanted, frm.chkNoDlgInFuture.Left() + frm.TextWidth(sCheckBoxCaption) + 300);
+  if (bCheckBoxVisible) {
+    wanted = std::max(wanted, frm.chkNoDlgInFuture.Left() + frm.TextWidth(sCheckBoxCaption) +
+                                  std::max(300, frm.GlyphRoom()));
+  }
   if (!sProlog.empty())
     wanted = std::max(wanted, frm.lblProlog.Left() + frm.pctStyle.Width() + 60 + LongestWord(frm, sProlog));
   if (!sEpilog.empty()) wanted = std::max(wanted, frm.lblEpilog.Left() + LongestWord(frm, sEpilog));

@@ -166,6 +166,13 @@ void ExpectTextShown(HWND hwnd, const std::wstring& given, int lIndent) {
     ++lines;
   }
   EXPECT_LE(lines * tm.tmHeight, client.bottom) << lines << " lines";
+  if (lIndent > 0) {
+    // The button's own measure: the height its text takes at its width.
+    SIZE ideal{client.right, 0};
+    if (::SendMessageA(hwnd, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal))) {
+      EXPECT_LE(ideal.cy, client.bottom + 2) << "the button wraps the text itself";
+    }
+  }
   ::SelectObject(dc, old);
   ::ReleaseDC(hwnd, dc);
   auto bare = [](std::wstring t) {
@@ -565,23 +572,37 @@ TEST(OptionsDialog, LongTextsAndManyOptionsStayOnTheScreen) {
     const char* name;
     int options;
     std::function<void(Call&)> setup;
+    RECT workArea{};  // when set, the screen's work area for this case
+  };
+  auto everything = [](Call& c) {
+    c.sProlog = Numbered(L"Строка пояснения ", 100, L"\r\n");
+    c.sEpilog = Numbered(L"Строка ", 100, L" ");
+    c.iCancelMode = -1;
+    c.vNoDlgInFuture = false;
+    c.sFrameCaption = L"Варианты";
   };
   const Case cases[] = {
       {"a prolog of 100 lines", 3, [](Call& c) { c.sProlog = Numbered(L"Строка пояснения ", 100, L"\r\n"); }},
       {"an epilog of 100 lines", 3, [](Call& c) { c.sEpilog = Numbered(L"Строка пояснения ", 100, L"\r\n"); }},
       {"60 options", 60, [](Call&) {}},
-      {"400 options, both texts, Cancel and the check box", 400,
-       [](Call& c) {
-         c.sProlog = Numbered(L"Строка пояснения ", 100, L"\r\n");
-         c.sEpilog = Numbered(L"Строка ", 100, L" ");
-         c.iCancelMode = -1;
-         c.vNoDlgInFuture = false;
-         c.sFrameCaption = L"Варианты";
-       }},
+      {"400 options, both texts, Cancel and the check box", 400, everything},
+      {"the same on a work area of 640 by 400 pixels", 400, everything, {100, 50, 740, 450}},
       {"32000 options", 32000, [](Call&) {}},
   };
+  RECT savedArea{};
+  ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &savedArea, 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    RECT area = c.workArea;
+    if (!::IsRectEmpty(&area)) {
+      ASSERT_TRUE(::SystemParametersInfoA(SPI_SETWORKAREA, 0, &area, 0));
+      const RECT now = mdlFormLayout::GetWorkArea(false, nullptr);
+      ASSERT_TRUE(::EqualRect(&now, &area)) << "the platform keeps the work area set";
+    }
+    struct PutBack {
+      RECT area;
+      ~PutBack() { ::SystemParametersInfoA(SPI_SETWORKAREA, 0, &area, 0); }
+    } putBack{savedArea};
     OptionsDialog dlg;
     Call call;
     call.iOptionCount = static_cast<int16_t>(c.options);
@@ -610,6 +631,18 @@ TEST(OptionsDialog, LongTextsAndManyOptionsStayOnTheScreen) {
       EXPECT_EQ(d.OptionScrollBar() != nullptr, shown < c.options);
       if (d.OptionScrollBar()) {
         EXPECT_TRUE(Inside(ScreenRect(d.OptionScrollBar()), frame));
+        // The bar and the wheel scroll the list; the check stays where it is.
+        const LPARAM bar = reinterpret_cast<LPARAM>(d.OptionScrollBar());
+        ::SendMessageA(d.Frame1.hWnd(), WM_VSCROLL, SB_LINEDOWN, bar);
+        EXPECT_EQ(d.FirstShownOption(), 1);
+        ::SendMessageA(d.Frame1.hWnd(), WM_VSCROLL, SB_BOTTOM, bar);
+        EXPECT_EQ(d.FirstShownOption() + shown, c.options);
+        ::SendMessageA(d.Option1(0).hWnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+        EXPECT_EQ(d.FirstShownOption() + shown, c.options - 3);
+        ::SendMessageA(d.Frame1.hWnd(), WM_VSCROLL, SB_TOP, bar);
+        EXPECT_EQ(d.FirstShownOption(), 0);
+        EXPECT_TRUE(d.Option1(0).Value());
+        EXPECT_EQ(d.SelectedOption(), 0);
       }
       EXPECT_EQ(WindowText(::GetFocus()), L"Вариант 1");
       Key(VK_UP);
@@ -712,13 +745,23 @@ TEST(OptionsDialog, LargerMessageFontGrowsTheRows) {
   NONCLIENTMETRICSA saved{};
   saved.cbSize = sizeof saved;
   ASSERT_TRUE(::SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof saved, &saved, 0));
-  for (LONG height : {-16L, -20L}) {
-    SCOPED_TRACE(height);
+  const char* desktop = "Control Panel\\Desktop";
+  DWORD savedDpi = 0, size = sizeof savedDpi;
+  const bool hadDpi = ::RegGetValueA(HKEY_CURRENT_USER, desktop, "LogPixels", RRF_RT_REG_DWORD, nullptr, &savedDpi,
+                                     &size) == ERROR_SUCCESS;
+  struct Case { LONG height; DWORD dpi; } cases[] = {{-16, 96}, {-20, 96}, {-30, 144}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.height) + " at " + std::to_string(c.dpi));
     NONCLIENTMETRICSA larger = saved;
-    larger.lfMessageFont.lfHeight = height;
+    larger.lfMessageFont.lfHeight = c.height;
     ASSERT_TRUE(::SystemParametersInfoA(SPI_SETNONCLIENTMETRICS, sizeof larger, &larger, SPIF_UPDATEINIFILE));
+    ::RegSetKeyValueA(HKEY_CURRENT_USER, desktop, "LogPixels", REG_DWORD, &c.dpi, sizeof c.dpi);
     const DWORD code = formstest::RunChild("OptionsDialogLargeFont.*", "TAV_OPTIONS_FONT_CHILD");
     ::SystemParametersInfoA(SPI_SETNONCLIENTMETRICS, sizeof saved, &saved, SPIF_UPDATEINIFILE);
+    if (hadDpi)
+      ::RegSetKeyValueA(HKEY_CURRENT_USER, desktop, "LogPixels", REG_DWORD, &savedDpi, sizeof savedDpi);
+    else
+      ::RegDeleteKeyValueA(HKEY_CURRENT_USER, desktop, "LogPixels");
     EXPECT_EQ(code, 0u) << "the dialog under the larger font (its failures are printed above)";
   }
 }
@@ -752,7 +795,10 @@ TEST(OptionsDialogLargeFont, RowsHoldALineOfTheFont) {
     // Rows do not overlap.
     for (int i = 1; i < 4; ++i)
       EXPECT_GE(ScreenRect(d.Option1(i).hWnd()).top, ScreenRect(d.Option1(i - 1).hWnd()).bottom) << i;
-    if (font.lfHeight == -20) formstest::SaveScreenshot(d.hWnd(), "optionsdialog_large_font");
+    if (forms::TwipsPerPixelY() == 10.0)
+      formstest::SaveScreenshot(d.hWnd(), "optionsdialog_large_font_144dpi");
+    else if (font.lfHeight == -20)
+      formstest::SaveScreenshot(d.hWnd(), "optionsdialog_large_font");
     Key(VK_RETURN);
   });
   script.Run(call);
