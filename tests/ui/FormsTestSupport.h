@@ -73,6 +73,31 @@ inline void SaveScreenshot(HWND box, const std::string& name) {
   ::ReleaseDC(nullptr, screen);
 }
 
+// The screen's DPI for the processes started while it lives (the user's
+// LogPixels), put back afterwards.
+class ScopedLogPixels {
+ public:
+  explicit ScopedLogPixels(DWORD dpi) {
+    DWORD size = sizeof saved_;
+    had_ = ::RegGetValueA(HKEY_CURRENT_USER, kKey, "LogPixels", RRF_RT_REG_DWORD, nullptr, &saved_, &size) ==
+           ERROR_SUCCESS;
+    ::RegSetKeyValueA(HKEY_CURRENT_USER, kKey, "LogPixels", REG_DWORD, &dpi, sizeof dpi);
+  }
+  ~ScopedLogPixels() {
+    if (had_)
+      ::RegSetKeyValueA(HKEY_CURRENT_USER, kKey, "LogPixels", REG_DWORD, &saved_, sizeof saved_);
+    else
+      ::RegDeleteKeyValueA(HKEY_CURRENT_USER, kKey, "LogPixels");
+  }
+  ScopedLogPixels(const ScopedLogPixels&) = delete;
+  ScopedLogPixels& operator=(const ScopedLogPixels&) = delete;
+
+ private:
+  static constexpr const char* kKey = "Control Panel\\Desktop";
+  DWORD saved_ = 0;
+  bool had_ = false;
+};
+
 // Runs this test program again in a process of its own with only the tests
 // of filter, with the variable env set to 1 there (the child's tests skip
 // without it), and gives its exit code (99 when it could not be started).

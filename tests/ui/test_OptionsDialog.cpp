@@ -187,6 +187,34 @@ void ExpectTextShown(HWND hwnd, const std::wstring& given, int lIndent) {
 int Glyph() { return ::GetSystemMetrics(SM_CXMENUCHECK) + 6; }
 
 int16_t Index(const rt::Variant& v) { return v.As<int16_t>(); }
+
+// The dialog of the screenshots: four options in a captioned frame, a
+// prolog, Отмена and the check box.
+Call DocumentChanged() {
+  Call call;
+  call.iOptionCount = 4;
+  call.sOptionCaptions = L"Сохранить поверх\tОтказаться от изменений\tСохранить под другим именем\tОбъединить";
+  call.sFrameCaption = L"Ваши изменения";
+  call.sProlog = L"Документ изменён другим пользователем после того, как вы его открыли. Что "
+                 L"сделать с вашими изменениями?";
+  call.iCancelMode = -1;
+  call.vNoDlgInFuture = false;
+  return call;
+}
+
+// Shows a dialog for the call that setup makes, runs check on the dialog
+// shown, and answers with Enter.
+void ShowAndCheck(const std::function<void(Call&)>& setup, const std::function<void(OptionsDialog&, const Call&)>& check) {
+  OptionsDialog dlg;
+  Call call;
+  setup(call);
+  Script script(dlg);
+  script.Do([&](OptionsDialog& d) {
+    check(d, call);
+    Key(VK_RETURN);
+  });
+  script.Run(call);
+}
 std::wstring Tag(const rt::Variant& v) { return v.As<std::wstring>(); }
 
 }  // namespace
@@ -532,11 +560,7 @@ TEST(OptionsDialog, LayoutFigures) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    OptionsDialog dlg;
-    Call call;
-    c.setup(call);
-    Script script(dlg);
-    script.Do([&](OptionsDialog& d) {
+    ShowAndCheck(c.setup, [&](OptionsDialog& d, const Call&) {
       c.check(d);
       // What the screen shows is where the twips say, to the pixel.
       RECT ok = ClientRectOf(d.hWnd(), d.cmdOK.hWnd());
@@ -550,9 +574,7 @@ TEST(OptionsDialog, LayoutFigures) {
                   r.bottom <= area.bottom);
       EXPECT_NEAR(r.left - area.left, area.right - r.right, 2);
       EXPECT_NEAR(r.top - area.top, area.bottom - r.bottom, 2);
-      Key(VK_RETURN);
     });
-    script.Run(call);
   }
 }
 
@@ -707,11 +729,7 @@ TEST(OptionsDialog, LongCaptionsAndWordsAreShownWhole) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    OptionsDialog dlg;
-    Call call;
-    c.setup(call);
-    Script script(dlg);
-    script.Do([&](OptionsDialog& d) {
+    ShowAndCheck(c.setup, [&](OptionsDialog& d, const Call& call) {
       EXPECT_TRUE(Inside(ScreenRect(d.hWnd()), mdlFormLayout::GetWorkArea(false, nullptr)));
       c.whole(d);
       std::wstring captions = call.sOptionCaptions;
@@ -731,9 +749,7 @@ TEST(OptionsDialog, LongCaptionsAndWordsAreShownWhole) {
           EXPECT_TRUE(Inside(ScreenRect(ctl->hWnd()), form)) << ctl->Name();
         }
       }
-      Key(VK_RETURN);
     });
-    script.Run(call);
   }
 }
 
@@ -745,23 +761,18 @@ TEST(OptionsDialog, LargerMessageFontGrowsTheRows) {
   NONCLIENTMETRICSA saved{};
   saved.cbSize = sizeof saved;
   ASSERT_TRUE(::SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof saved, &saved, 0));
-  const char* desktop = "Control Panel\\Desktop";
-  DWORD savedDpi = 0, size = sizeof savedDpi;
-  const bool hadDpi = ::RegGetValueA(HKEY_CURRENT_USER, desktop, "LogPixels", RRF_RT_REG_DWORD, nullptr, &savedDpi,
-                                     &size) == ERROR_SUCCESS;
   struct Case { LONG height; DWORD dpi; } cases[] = {{-16, 96}, {-20, 96}, {-30, 144}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.height) + " at " + std::to_string(c.dpi));
     NONCLIENTMETRICSA larger = saved;
     larger.lfMessageFont.lfHeight = c.height;
     ASSERT_TRUE(::SystemParametersInfoA(SPI_SETNONCLIENTMETRICS, sizeof larger, &larger, SPIF_UPDATEINIFILE));
-    ::RegSetKeyValueA(HKEY_CURRENT_USER, desktop, "LogPixels", REG_DWORD, &c.dpi, sizeof c.dpi);
-    const DWORD code = formstest::RunChild("OptionsDialogLargeFont.*", "TAV_OPTIONS_FONT_CHILD");
+    DWORD code = 99;
+    {
+      formstest::ScopedLogPixels dpi(c.dpi);
+      code = formstest::RunChild("OptionsDialogLargeFont.*", "TAV_OPTIONS_FONT_CHILD");
+    }
     ::SystemParametersInfoA(SPI_SETNONCLIENTMETRICS, sizeof saved, &saved, SPIF_UPDATEINIFILE);
-    if (hadDpi)
-      ::RegSetKeyValueA(HKEY_CURRENT_USER, desktop, "LogPixels", REG_DWORD, &savedDpi, sizeof savedDpi);
-    else
-      ::RegDeleteKeyValueA(HKEY_CURRENT_USER, desktop, "LogPixels");
     EXPECT_EQ(code, 0u) << "the dialog under the larger font (its failures are printed above)";
   }
 }
@@ -772,14 +783,7 @@ TEST(OptionsDialogLargeFont, RowsHoldALineOfTheFont) {
   ::GetObjectA(forms::DefaultFont(), sizeof font, &font);
   EXPECT_LE(font.lfHeight, -16) << "the child reads the larger font";
   OptionsDialog dlg;
-  Call call;
-  call.iOptionCount = 4;
-  call.sOptionCaptions = L"Сохранить поверх\tОтказаться от изменений\tСохранить под другим именем\tОбъединить";
-  call.sFrameCaption = L"Ваши изменения";
-  call.sProlog = L"Документ изменён другим пользователем после того, как вы его открыли. Что "
-                 L"сделать с вашими изменениями?";
-  call.iCancelMode = -1;
-  call.vNoDlgInFuture = false;
+  Call call = DocumentChanged();
   call.sEpilog = L"Выбор можно изменить позже в настройках.";
   Script script(dlg);
   script.Wait(300).Do([&](OptionsDialog& d) {
@@ -874,15 +878,8 @@ TEST(OptionsDialog, F1AsksForHelpOnTheContextAndNothingElse) {
 }
 
 TEST(OptionsDialog, Screenshots) {
-  Call full;
-  full.iOptionCount = 4;
-  full.sOptionCaptions = L"Сохранить поверх\tОтказаться от изменений\tСохранить под другим именем\tОбъединить";
-  full.sFrameCaption = L"Ваши изменения";
-  full.sProlog = L"Документ изменён другим пользователем после того, как вы его открыли. Что "
-                 L"сделать с вашими изменениями?";
+  Call full = DocumentChanged();
   full.sDisabledOptions = L"3";
-  full.iCancelMode = -1;
-  full.vNoDlgInFuture = false;
   full.vInitVar = rt::Variant(int16_t{2});
   Call epilog;
   epilog.iOptionCount = 2;
