@@ -218,7 +218,7 @@ void Button::SetPicture(HBITMAP picture) {
 // ---- CheckBox -------------------------------------------------------------
 
 bool CheckBox::CreateControlWindow(HWND parent, RECT px, UINT_PTR id) {
-  if (!CreateSystemWindow("BUTTON", 0, CommonStyle() | WS_TABSTOP | BS_AUTOCHECKBOX, Caption(), px,
+  if (!CreateSystemWindow("BUTTON", 0, CommonStyle() | WS_TABSTOP | BS_AUTOCHECKBOX | BS_MULTILINE, Caption(), px,
                           parent, id))
     return false;
   ::SendMessageA(hWnd(), BM_SETCHECK, value_ ? BST_CHECKED : BST_UNCHECKED, 0);

@@ -33,11 +33,12 @@ void Frame::Paint(HDC dc) {
   if (!text.empty()) border.top = std::min<LONG>(tm.tmHeight / 2, std::max<LONG>(r.bottom - 2, 0));
   ::DrawEdge(dc, &border, EDGE_ETCHED, BF_RECT);
   if (!text.empty()) {
+    // "&&" shows one "&", as on the option buttons and check boxes inside.
     const int inset = std::max<int>(tm.tmAveCharWidth, 6);
     RECT textRect{inset, 0, std::max<LONG>(inset, r.right - inset), tm.tmHeight};
     RECT measured = textRect;
     ::DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &measured,
-                DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+                DT_CALCRECT | DT_SINGLELINE);
     textRect.right = std::min(textRect.right, measured.right + 2);
     textRect.left -= 2;
     ::FillRect(dc, &textRect, ground);
@@ -45,7 +46,7 @@ void Frame::Paint(HDC dc) {
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, Enabled() ? ResolveColor(TextColorFor(BackColor())) : ::GetSysColor(COLOR_GRAYTEXT));
     ::DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &textRect,
-                DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+                DT_SINGLELINE | DT_END_ELLIPSIS);
   }
   ::SelectObject(dc, oldFont);
 }

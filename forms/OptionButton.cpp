@@ -19,7 +19,7 @@ void OptionButton::ForEachInGroup(F f) const {
 }
 
 bool OptionButton::CreateControlWindow(HWND parent, RECT px, UINT_PTR id) {
-  if (!CreateSystemWindow("BUTTON", 0, CommonStyle() | BS_AUTORADIOBUTTON | BS_NOTIFY, Caption(), px,
+  if (!CreateSystemWindow("BUTTON", 0, CommonStyle() | BS_AUTORADIOBUTTON | BS_NOTIFY | BS_MULTILINE, Caption(), px,
                           parent, id))
     return false;
   ::SendMessageA(hWnd(), BM_SETCHECK, value_ ? BST_CHECKED : BST_UNCHECKED, 0);

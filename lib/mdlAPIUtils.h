@@ -307,6 +307,11 @@ using TaskbarRectHook = std::function<bool(HWND taskbar, RECT& rc)>;
 using ScreenResolutionHook = std::function<bool(int& desktopVertRes, int& vertRes)>;
 TaskbarRectHook& TaskbarRect();
 ScreenResolutionHook& ScreenResolution();
+// Sees every notification-area call on its way to the platform (message,
+// window, icon identifier). Wine's tray drops the icon of a destroyed
+// window by itself, so a test reads here what this module asks for.
+using NotifyIconHook = std::function<void(DWORD message, HWND hwnd, UINT id)>;
+NotifyIconHook& NotifyIcon();
 }  // namespace detail
 
 }  // namespace mdlAPIUtils

@@ -58,6 +58,12 @@ TrayIcons& Icons() {
   return icons;
 }
 
+// Shell_NotifyIconA, seen by the test hook first.
+bool Notify(DWORD message, NOTIFYICONDATAA& nid) {
+  if (detail::NotifyIcon()) detail::NotifyIcon()(message, nid.hWnd, nid.uID);
+  return ::Shell_NotifyIconA(message, &nid) != FALSE;
+}
+
 // The version-2 record of the platform's notify-icon structure.
 NOTIFYICONDATAA Record(HWND hwnd, int32_t id, UINT flags) {
   NOTIFYICONDATAA nid{};
@@ -78,14 +84,21 @@ void Put(char (&field)[N], const std::wstring& text) {
 }
 
 bool TrayModify(forms::Form& frm, NOTIFYICONDATAA& nid) {
-  return frm.hWnd() && ::Shell_NotifyIconA(NIM_MODIFY, &nid);
+  return frm.hWnd() && Notify(NIM_MODIFY, nid);
 }
 
 }  // namespace
 
+namespace detail {
+NotifyIconHook& NotifyIcon() {
+  static NotifyIconHook hook;
+  return hook;
+}
+}  // namespace detail
+
 bool TrayIcons::Delete(HWND hwnd, UINT id) {
   NOTIFYICONDATAA nid = Record(hwnd, static_cast<int32_t>(id), 0);
-  return ::Shell_NotifyIconA(NIM_DELETE, &nid) != FALSE;
+  return Notify(NIM_DELETE, nid);
 }
 
 bool TrayIconAdd(forms::Form& frm, int32_t lIconId, HICON hIcon, const std::wstring& sTip) {
@@ -94,10 +107,10 @@ bool TrayIconAdd(forms::Form& frm, int32_t lIconId, HICON hIcon, const std::wstr
   nid.uCallbackMessage = kTrayCallbackMessage;
   nid.hIcon = hIcon;
   Put(nid.szTip, sTip);
-  if (!::Shell_NotifyIconA(NIM_ADD, &nid)) return false;
+  if (!Notify(NIM_ADD, nid)) return false;
   Icons().Added(frm.hWnd(), static_cast<UINT>(lIconId));
   nid.uVersion = NOTIFYICON_VERSION;
-  ::Shell_NotifyIconA(NIM_SETVERSION, &nid);
+  Notify(NIM_SETVERSION, nid);
   return true;
 }
 

@@ -105,6 +105,9 @@ int32_t FindWindows(const std::wstring& sCaption, const std::wstring& sClassName
   auto& list = WindowList();
   list.clear();
   hWnds.clear();
+  // No caption and no class name: a caller whose setting is missing names
+  // no window (else every window on the desktop would match).
+  if (sCaption.empty() && sClassName.empty()) return 0;
   const bool byClass = sCaption.empty();
   if (!::EnumWindows(&WindowEnumCallback, byClass)) {
     rt::MsgBox(L"Ошибка " + rt::ToText(::GetLastError()) + L" в функции EnumWindows.", MB_ICONERROR);
@@ -124,11 +127,20 @@ HWND FindWindowHandle(const std::wstring& sCaption, const std::wstring& sClassNa
 void CloseWindows(const std::wstring& sCaption, const std::wstring& sClassName, int32_t lMode) {
   std::vector<HWND> found;
   FindWindows(sCaption, sClassName, lMode, found);
-  for (HWND hwnd : found) ::SendMessageA(hwnd, WM_CLOSE, 0, 0);
+  // Each window is waited for while its program answers, but a program that
+  // does not answer holds the caller no longer than this.
+  constexpr UINT kAnswerMs = 5000;
+  for (HWND hwnd : found) {
+    DWORD_PTR result = 0;
+    ::SendMessageTimeoutA(hwnd, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, kAnswerMs, &result);
+  }
 }
 
 void BringWindowToTopByName(const std::wstring& sClassName, const std::wstring& sCaption) {
-  std::string cls = rt::ToAnsi(sClassName), caption = rt::ToAnsi(sCaption);
+  // A name the code page cannot carry exactly (or holding a NUL) would find
+  // another window.
+  std::string cls, caption;
+  if (!rt::TryToAnsi(sClassName, cls, true) || !rt::TryToAnsi(sCaption, caption, true)) return;
   HWND hwnd = ::FindWindowA(sClassName.empty() ? nullptr : cls.c_str(), sCaption.empty() ? nullptr : caption.c_str());
   if (hwnd) ::BringWindowToTop(hwnd);
 }
@@ -236,14 +248,16 @@ void SetWindowIcons(HWND hWnd, const std::wstring& sIconResName, bool bRootOwner
     root = hWnd;
     for (HWND owner = ::GetWindow(root, GW_OWNER); owner; owner = ::GetWindow(root, GW_OWNER)) root = owner;
   }
-  std::string name = rt::ToAnsi(sIconResName);
+  // A stand-in for a character the code page lacks would load another icon.
+  std::string name;
+  const bool named = rt::TryToAnsi(sIconResName, name, true);
   HINSTANCE self = ::GetModuleHandleA(nullptr);
   struct Size {
     int cx, cy;
     WPARAM kind;
   };
   for (Size size : {Size{SM_CXICON, SM_CYICON, ICON_BIG}, Size{SM_CXSMICON, SM_CYSMICON, ICON_SMALL}}) {
-    HANDLE icon = ::LoadImageA(self, name.c_str(), IMAGE_ICON, ::GetSystemMetrics(size.cx),
+    HANDLE icon = !named ? nullptr : ::LoadImageA(self, name.c_str(), IMAGE_ICON, ::GetSystemMetrics(size.cx),
                                ::GetSystemMetrics(size.cy), LR_SHARED);
     if (root) ::SendMessageA(root, WM_SETICON, size.kind, reinterpret_cast<LPARAM>(icon));
     ::SendMessageA(hWnd, WM_SETICON, size.kind, reinterpret_cast<LPARAM>(icon));

@@ -44,12 +44,38 @@ class OptionsDialog : public forms::Form, public mdlGraphics::FormWithIconId {
       const std::wstring& sEpilog = {}, const std::wstring& sDisabledOptions = {},
       int32_t lHelpContextId = 0);
 
-  // Creates and captions the option buttons (wOptionSymbol: the width of one
-  // character, twips) and sizes the frame to them.
+  // Prepares the option list: each caption is broken into lines no wider
+  // than the work area leaves room for (a word longer than a line is broken
+  // too), each row is as tall as its lines in the form's font, and the frame
+  // widens to the widest caption and grows to hold every row
+  // (wOptionSymbol: the width of one character, twips).
   void FillOptList(const std::vector<std::wstring>& cOptions, int16_t wOptionSymbol);
-  // The index of the checked option, -1 when none; setting checks one.
+  // Gives the option list at most lHeight (twips, the frame's height): the
+  // rows that fit are shown, from the first option or as scrolled, with a
+  // scroll bar beside them when not all of them fit.
+  void LimitOptList(int lHeight);
+  // The frame's height that shows every option.
+  int FullOptListHeight() const;
+  // The option shown in the first row, and the scroll bar (nullptr while
+  // every option is shown).
+  int FirstShownOption() const { return first_; }
+  HWND OptionScrollBar() const { return scrollBar_; }
+  // Shows the options from iFirst on (kept inside the list).
+  void ScrollOptList(int iFirst);
+  // The arrow keys: the check goes to the next (previous) enabled option,
+  // round from the last to the first, scrolled into view, with the focus.
+  void MoveCheck(bool bForward);
+  // The index of the checked option, -1 when none; setting checks one and
+  // scrolls it into view.
   int16_t SelectedOption() const;
   void SetSelectedOption(int16_t iNewValue);
+  // The room an option button or a check box takes before its text, twips.
+  int GlyphRoom() const;
+  // The height of one line of text in the form's font, twips.
+  int LineHeight() const;
+  // text broken into lines of at most lWidth twips in the form's font: at
+  // the blanks where it can, inside a word longer than a line where it must.
+  std::wstring WrapText(const std::wstring& text, int lWidth) const;
   // The result tag.
   const std::wstring& SelectedTag() const;
   // The window icon's name in the icon image list.
@@ -79,6 +105,27 @@ class OptionsDialog : public forms::Form, public mdlGraphics::FormWithIconId {
   // The design places, sizes and settings; again at every load, so that
   // every call starts from them.
   void ApplyDesign();
+  // Places, captions, enables and checks the rows for the options from first_.
+  void ShowOptions();
+  // The width the option buttons' text has, twips (the scroll bar's room
+  // taken off while it is shown).
+  int OptionTextWidth() const;
+  // Breaks the captions for the present width and sizes the rows to them.
+  void WrapOptions();
+  // The largest first_ that still fills the list.
+  int LastFirstOption() const;
+  static LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                    DWORD_PTR data);
   bool designApplied_ = false;
+  std::vector<std::wstring> options_;  // the captions as given
+  std::vector<std::wstring> lines_;    // broken into lines
+  std::vector<int> heights_;           // of each option's row, twips
+  int first_ = 0;                      // the option in the first row
+  int checked_ = -1;                   // the checked option
+  int rowsTop_ = 270;                  // the first row's top in the frame
+  int rowWidth_ = 4725;                // of every row, twips
+  int glyph_ = 0;                      // an option button's room before its text
+  int rowsShown_ = 0;                  // rows in use (0: the list is not laid out yet)
+  HWND scrollBar_ = nullptr;
   std::unique_ptr<clsOptDialogsSrv> srv_;
 };

@@ -111,14 +111,41 @@ void clsOptDialogsSrv::OnFormLoad() {
   }
 
   frm.SetHelpContextID(lHelpContextId);
+  if (sCheckBoxCaption.empty()) sCheckBoxCaption = frm.chkNoDlgInFuture.Caption();
   OnFrameResize();
   mdlFormLayout::CenterFormInWorkArea(frm, 0);
   rt::SetScreenMousePointer(rt::pointer::Default);
 }
 
+namespace {
+// A label's text broken for its width, as tall as its lines but no taller
+// than lMax (cut at a whole line).
+void ShowText(OptionsDialog& frm, forms::Label& label, const std::wstring& text, int lMax) {
+  const std::wstring lines = frm.WrapText(text, label.Width());
+  label.SetCaption(lines);
+  const int line = frm.LineHeight();
+  const int full = line * (1 + static_cast<int>(std::count(lines.begin(), lines.end(), L'\n')));
+  label.SetHeight(full <= lMax ? full : std::max(line, lMax / line * line));
+}
+
+// The width of the widest word of text, twips.
+int LongestWord(const OptionsDialog& frm, const std::wstring& text) {
+  int widest = 0;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find_first_of(L" \r\n\t", start);
+    if (end == std::wstring::npos) end = text.size();
+    if (end > start) widest = std::max(widest, frm.TextWidth(text.substr(start, end - start)));
+    start = end + 1;
+  }
+  return widest;
+}
+}  // namespace
+
 void clsOptDialogsSrv::LayOut() {
   OptionsDialog& frm = frmClient;
   forms::Frame& frame = frm.Frame1;
+  const int line = frm.LineHeight();
 
   if (sProlog.empty()) {
     frm.pctStyle.SetVisible(false);
@@ -133,25 +160,32 @@ void clsOptDialogsSrv::LayOut() {
     frm.lblProlog.Move(left, frm.lblProlog.Top(), frame.Left() + frame.Width() - left,
                        frm.lblProlog.Height());
     frm.lblProlog.SetVisible(true);
-    frm.lblProlog.SetCaption(sProlog);
+    ShowText(frm, frm.lblProlog, sProlog, lPrologMax);
     frame.SetTop(frm.lblProlog.Top() + std::max(frm.lblProlog.Height(), frm.pctStyle.Height()) + 60);
   }
+  frame.SetHeight(std::min(frm.FullOptListHeight(), lListMax));
 
   const bool epilog = !sEpilog.empty();
   if (epilog) {
     // As wide as the frame reaches, so that no line runs past the form's edge.
     frm.lblEpilog.SetWidth(frame.Left() + frame.Width() - frm.lblEpilog.Left());
     frm.lblEpilog.SetVisible(true);
-    frm.lblEpilog.SetCaption(sEpilog);
+    ShowText(frm, frm.lblEpilog, sEpilog, lEpilogMax);
     frm.lblEpilog.SetTop(frame.Top() + frame.Height() + 60);
     frm.FrameDelim.SetVisible(true);
+    frm.FrameDelim.SetWidth(frame.Width());
     frm.FrameDelim.SetTop(frm.lblEpilog.Top() + frm.lblEpilog.Height() + 60);
   }
 
+  // The buttons hold a line of the font with room around it.
+  const int buttonHeight = std::max(375, line + forms::TwipsY(12));
+  for (forms::Button* button : {&frm.cmdOK, &frm.cmdCancel})
+    button->Move(button->Left(), button->Top(),
+                 std::max(1170, frm.TextWidth(button->Caption()) + forms::TwipsX(16)), buttonHeight);
   const int frameRight = frame.Left() + frame.Width();
   if (iCancelMode != 0) {
     frm.cmdCancel.SetVisible(true);
-    frm.cmdCancel.SetLeft(frameRight - frm.cmdOK.Width());
+    frm.cmdCancel.SetLeft(frameRight - frm.cmdCancel.Width());
     frm.cmdOK.SetLeft(frm.cmdCancel.Left() - frm.cmdOK.Width() - 50);
   } else {
     frm.cmdCancel.SetVisible(false);
@@ -164,15 +198,21 @@ void clsOptDialogsSrv::LayOut() {
   forms::CheckBox& chk = frm.chkNoDlgInFuture;
   chk.SetVisible(bCheckBoxVisible);
   chk.SetValue(bCheckBoxState ? 1 : 0);
-  if (!sCheckBoxCaption.empty()) chk.SetCaption(sCheckBoxCaption);
   if (bCheckBoxVisible) {
-    chk.SetWidth(frm.TextWidth(chk.Caption()) + 300);
+    // As wide as its caption, broken into lines where the frame ends.
+    const int widest = frameRight - chk.Left();
+    const int glyph = std::max(300, frm.GlyphRoom());
+    const int width = std::min(frm.TextWidth(sCheckBoxCaption) + glyph, widest);
+    const std::wstring lines = frm.WrapText(sCheckBoxCaption, width - glyph);
+    chk.SetCaption(lines);
+    chk.Move(chk.Left(), chk.Top(), width,
+             std::max(195, line * (1 + static_cast<int>(std::count(lines.begin(), lines.end(), L'\n')))));
     const int room = (iCancelMode != 0 ? frm.cmdCancel.Left() : frm.cmdOK.Left()) - chk.Left() - 300;
-    if (iCancelMode != 0 || room < chk.Width()) {
+    if (iCancelMode != 0 || room < chk.Width() || chk.Height() > frm.cmdOK.Height()) {
       chk.SetTop(anchorBottom + 100);
       frm.cmdOK.SetTop(chk.Top() + chk.Height() + 100);
     } else {
-      chk.SetTop(anchorBottom + 160);
+      chk.SetTop(anchorBottom + 160 + ((frm.cmdOK.Height() - 375) - (chk.Height() - 195)) / 2);
       frm.cmdOK.SetTop(anchorBottom + 100);
     }
   } else {
@@ -180,26 +220,61 @@ void clsOptDialogsSrv::LayOut() {
   }
   frm.cmdCancel.SetTop(frm.cmdOK.Top());
 
-  const int frameX = frm.Width() - frm.ScaleWidth(), frameY = frm.Height() - frm.ScaleHeight();
-  frm.Move(frm.Left(), frm.Top(), frameX + frameRight + 60,
-           frameY + frm.cmdOK.Top() + frm.cmdOK.Height() + 60);
+  const int frameX = frm.Width() - frm.ScaleWidth();
+  frm.Move(frm.Left(), frm.Top(), frameX + frameRight + 60, NeededHeight());
+}
+
+int clsOptDialogsSrv::NeededHeight() const {
+  // From the controls: a window taller than the platform allows is cut
+  // short, and its own height would tell less than it needs.
+  const OptionsDialog& frm = frmClient;
+  return frm.Height() - frm.ScaleHeight() + frm.cmdOK.Top() + frm.cmdOK.Height() + 60;
 }
 
 void clsOptDialogsSrv::OnFrameResize() {
+  OptionsDialog& frm = frmClient;
+  lListMax = lPrologMax = lEpilogMax = std::numeric_limits<int>::max();
+  const RECT area = mdlFormLayout::GetWorkArea(true, nullptr);
+  const int areaHeight = area.bottom - area.top;
+  const int widest = (area.right - area.left) - (frm.Width() - frm.ScaleWidth()) - 2 * frm.Frame1.Left();
+  // The frame widens, as far as the work area allows, for the check box's
+  // caption on one line and for the longest word of the texts (a text is
+  // broken into lines only where the dialog can grow no wider).
+  int wanted = frm.Frame1.Width();
+  if (bCheckBoxVisible) {
+    wanted = std::max(wanted, frm.chkNoDlgInFuture.Left() + frm.TextWidth(sCheckBoxCaption) +
+                                  std::max(300, frm.GlyphRoom()));
+  }
+  if (!sProlog.empty())
+    wanted = std::max(wanted, frm.lblProlog.Left() + frm.pctStyle.Width() + 60 + LongestWord(frm, sProlog));
+  if (!sEpilog.empty()) wanted = std::max(wanted, frm.lblEpilog.Left() + LongestWord(frm, sEpilog));
+  if (wanted > frm.Frame1.Width()) frm.Frame1.SetWidth(std::min(wanted - frm.Frame1.Left(), widest));
   LayOut();
   // Long texts make a tall dialog: the frame (and the texts with it) widens
-  // as far as the work area allows, so that the whole dialog stays on it.
-  OptionsDialog& frm = frmClient;
-  const RECT area = mdlFormLayout::GetWorkArea(true, nullptr);
-  if (frm.Height() > area.bottom - area.top && (!sProlog.empty() || !sEpilog.empty())) {
-    const int widest = (area.right - area.left) - (frm.Width() - frm.ScaleWidth()) - 2 * frm.Frame1.Left();
+  // as far as the work area allows.
+  if (NeededHeight() > areaHeight && (!sProlog.empty() || !sEpilog.empty())) {
     if (widest > frm.Frame1.Width()) {
       frm.Frame1.SetWidth(widest);
       LayOut();
     }
   }
+  // Still taller than the work area: the option list scrolls and the texts
+  // are cut, so that the options and the buttons stay on the screen. The
+  // list keeps at least half of the room there is, the epilog and then the
+  // prolog share the rest.
+  if (NeededHeight() > areaHeight) {
+    const int list = frm.Frame1.Height();
+    const int prolog = sProlog.empty() ? 0 : frm.lblProlog.Height();
+    const int epilog = sEpilog.empty() ? 0 : frm.lblEpilog.Height();
+    const int room = std::max(0, areaHeight - (NeededHeight() - list - prolog - epilog));
+    lListMax = std::min(list, std::max(room - prolog - epilog, room / 2));
+    const int texts = room - lListMax;
+    lEpilogMax = std::min(epilog, std::max(texts - prolog, texts / 2));
+    lPrologMax = texts - lEpilogMax;
+    LayOut();
+  }
+  frm.LimitOptList(frm.Frame1.Height());
 }
-
 void clsOptDialogsSrv::AcceptSelection() {
   bAccepted = true;
   iSelectedOption = frmClient.SelectedOption();
@@ -236,6 +311,18 @@ void clsOptDialogsSrv::OnFormKeyDown(int& KeyCode, int Shift) {
   // Esc is the close box: Cancel where it is shown, else the checked option
   // is taken (the caller offered no way out). F1 goes on to the platform,
   // which asks for help on the form's help context; no help file is named.
+  // The arrow keys on an option move the check through the whole list,
+  // the rows scrolled out of view included.
+  const bool arrow = KeyCode == VK_UP || KeyCode == VK_DOWN || KeyCode == VK_LEFT || KeyCode == VK_RIGHT;
+  if (arrow && Shift == 0) {
+    bool onOption = false;
+    frmClient.Option1.ForEach([&](forms::OptionButton& option) { onOption |= option.hWnd() == ::GetFocus(); });
+    if (onOption) {
+      frmClient.MoveCheck(KeyCode == VK_DOWN || KeyCode == VK_RIGHT);
+      KeyCode = 0;
+      return;
+    }
+  }
   if (KeyCode == VK_ESCAPE && Shift == 0) {
     KeyCode = 0;
     if (iCancelMode != 0)

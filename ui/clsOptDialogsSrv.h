@@ -54,6 +54,8 @@ class clsOptDialogsSrv {
  private:
   // The layout steps for the frame's present size.
   void LayOut();
+  // The form's height that shows all its controls as laid out, twips.
+  int NeededHeight() const;
   void AcceptSelection();
   void SetCancelResult();
   // Unloads the form (no close-request step) and lets pending events run.
@@ -72,5 +74,8 @@ class clsOptDialogsSrv {
   int16_t iCancelMode = 0;
   int32_t lHelpContextId = 0;
   int32_t lSavedMousePointer = 0;
+  // The heights the option list, the prolog and the epilog may take (twips),
+  // so that the dialog fits the work area.
+  int lListMax = 0, lPrologMax = 0, lEpilogMax = 0;
   std::vector<std::wstring> cOptions;
 };

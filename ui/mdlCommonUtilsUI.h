@@ -67,15 +67,18 @@ void FitTreeHeight(forms::TreeView& tvw, int16_t iRows, bool bExtraRow);
 void SetComboDropDownRows(forms::ComboBox& cbo, int16_t iRows);
 
 // Lists and combo boxes by text (the platform's searches, letter case
-// ignored, from iStart on) and by item data; -1 when not found.
-int16_t FindListIndexByItemText(const forms::Control* ctl, const std::wstring& sText, bool bExact,
-                                int16_t iStart = 0);
-void SelectListItemByText(forms::Control* ctl, const std::wstring& sText, bool bExact, int16_t iStart = 0);
-int16_t FindListIndexByItemData(const forms::Control* ctl, int32_t lData);
+// ignored, from iStart on) and by item data; -1 when not found, and for a
+// text that no item can hold (a character outside the ANSI code page, a NUL).
+// Indexes are the platform's 32-bit ones: a list of more than 32 767 items
+// gives the true index.
+int32_t FindListIndexByItemText(const forms::Control* ctl, const std::wstring& sText, bool bExact,
+                                int32_t iStart = 0);
+void SelectListItemByText(forms::Control* ctl, const std::wstring& sText, bool bExact, int32_t iStart = 0);
+int32_t FindListIndexByItemData(const forms::Control* ctl, int32_t lData);
 void SelectListItemByData(forms::Control* ctl, int32_t lData);
 // The item at x, y (twips in the box); outside the items the current item,
 // or -1 for an empty list.
-int16_t GetListboxItemIndexFromPoint(const forms::ListBox& lst, float x, float y);
+int32_t GetListboxItemIndexFromPoint(const forms::ListBox& lst, float x, float y);
 void SelectAllListItems(forms::ListBox& lst, bool bSelect);
 
 // Ticks every item or node (pending events run after each change).
@@ -90,8 +93,9 @@ class NodeClickOwner {
   ~NodeClickOwner() = default;
 };
 void ExpandAllTreeNodes(NodeClickOwner* owner, forms::TreeView& tvw, bool bExpand);
-// A node's tick goes to the nodes below the nodes of its text, and the parent
-// is ticked when all its children are (nodes of equal text count as one).
+// A node's tick goes to every node of its branch, and its parent is ticked
+// when all the parent's children are. Nodes are taken as themselves, never
+// by their texts: equal texts in other branches are left alone.
 void PropagateNodeCheck(forms::TreeView& tvw, forms::Node& node);
 // The next node shown after node (nullptr: the first) in display order.
 forms::Node* GetNextVisibleNode(const forms::TreeView& tvw, forms::Node* node, bool bDescend);

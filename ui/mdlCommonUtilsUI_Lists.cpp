@@ -131,45 +131,53 @@ void SetComboDropDownRows(forms::ComboBox& cbo, int16_t iRows) {
 
 // ---- Lists by text, data and point ------------------------------------------
 
-int16_t FindListIndexByItemText(const forms::Control* ctl, const std::wstring& sText, bool bExact, int16_t iStart) {
+int32_t FindListIndexByItemText(const forms::Control* ctl, const std::wstring& sText, bool bExact, int32_t iStart) {
   auto* lst = dynamic_cast<const forms::ListControl*>(ctl);
   if (!lst || !lst->hWnd()) return -1;
-  std::string ansi = rt::ToAnsi(sText);
+  // A stand-in for a character the code page lacks, or a text cut at a NUL,
+  // would find another item.
+  std::string ansi;
+  if (!rt::TryToAnsi(sText, ansi, true)) return -1;
   UINT msg = bExact ? lst->Msg().FindStringExact : lst->Msg().FindString;
   LRESULT found = ::SendMessageA(lst->hWnd(), msg, static_cast<WPARAM>(iStart - 1), reinterpret_cast<LPARAM>(ansi.c_str()));
-  return found < 0 ? -1 : static_cast<int16_t>(found);
+  return found < 0 ? -1 : static_cast<int32_t>(found);
 }
 
-void SelectListItemByText(forms::Control* ctl, const std::wstring& sText, bool bExact, int16_t iStart) {
+void SelectListItemByText(forms::Control* ctl, const std::wstring& sText, bool bExact, int32_t iStart) {
   auto* lst = dynamic_cast<forms::ListControl*>(ctl);
   if (!lst) return;
-  int16_t index = FindListIndexByItemText(ctl, sText, bExact, iStart);
+  int32_t index = FindListIndexByItemText(ctl, sText, bExact, iStart);
   lst->SetListIndex(index < 0 ? 0 : index);
 }
 
-int16_t FindListIndexByItemData(const forms::Control* ctl, int32_t lData) {
+int32_t FindListIndexByItemData(const forms::Control* ctl, int32_t lData) {
   auto* lst = dynamic_cast<const forms::ListControl*>(ctl);
   if (!lst) return -1;
   for (int i = 0, n = lst->ListCount(); i < n; ++i)
-    if (lst->ItemData(i) == lData) return static_cast<int16_t>(i);
+    if (lst->ItemData(i) == lData) return i;
   return -1;
 }
 
 void SelectListItemByData(forms::Control* ctl, int32_t lData) {
   auto* lst = dynamic_cast<forms::ListControl*>(ctl);
   if (!lst) return;
-  int16_t index = FindListIndexByItemData(ctl, lData);
+  int32_t index = FindListIndexByItemData(ctl, lData);
   lst->SetListIndex(index < 0 ? 0 : index);
 }
 
-int16_t GetListboxItemIndexFromPoint(const forms::ListBox& lst, float x, float y) {
+int32_t GetListboxItemIndexFromPoint(const forms::ListBox& lst, float x, float y) {
   if (lst.hWnd()) {
     auto py = static_cast<int32_t>(std::floor(y / forms::TwipsPerPixelY()));
     auto px = static_cast<int32_t>(std::nearbyint(x / forms::TwipsPerPixelX()));
     auto answer = static_cast<int32_t>(::SendMessageA(lst.hWnd(), LB_ITEMFROMPOINT, 0, MAKELPARAM(px, py)));
-    if (mdlTypesUtils::HiWord(answer) == 0) return mdlTypesUtils::LoWord(answer);
+    if (mdlTypesUtils::HiWord(answer) == 0) {
+      // The answer's lower word holds the index's lower 16 bits only; the
+      // items in view follow the top one, which gives the rest.
+      auto top = static_cast<int32_t>(::SendMessageA(lst.hWnd(), LB_GETTOPINDEX, 0, 0));
+      return top + static_cast<uint16_t>(static_cast<uint16_t>(answer) - static_cast<uint16_t>(top));
+    }
   }
-  return lst.ListCount() > 0 ? static_cast<int16_t>(lst.ListIndex()) : -1;
+  return lst.ListCount() > 0 ? lst.ListIndex() : -1;
 }
 
 void SelectAllListItems(forms::ListBox& lst, bool bSelect) {
@@ -221,32 +229,31 @@ void ExpandAllTreeNodes(NodeClickOwner* owner, forms::TreeView& tvw, bool bExpan
 }
 
 namespace {
-// Every node whose parent has node's text takes node's tick, and so on down.
-void PropagateDown(forms::TreeView& tvw, forms::Node& node) {
+// Every node below node takes its tick: the branch itself is walked, each
+// node once and without recursion (equal texts elsewhere in the tree play no
+// part, and no depth of nesting exhausts the stack).
+void PropagateDown(forms::Node& node) {
   const bool checked = node.Checked();
-  for (int i = 1; i <= tvw.NodeCount(); ++i) {
-    forms::Node* other = tvw.NodeAt(i);
-    if (!other->Parent() || other->Parent()->Text() != node.Text()) continue;
-    other->SetChecked(checked);
-    if (other->Children() > 0) PropagateDown(tvw, *other);
+  forms::Node* at = node.Child();
+  while (at) {
+    at->SetChecked(checked);
+    if (forms::Node* down = at->Child()) {
+      at = down;
+      continue;
+    }
+    while (at != &node && !at->Next()) at = at->Parent();
+    at = at == &node ? nullptr : at->Next();
   }
 }
 }  // namespace
 
-void PropagateNodeCheck(forms::TreeView& tvw, forms::Node& node) {
-  if (node.Children() > 0) PropagateDown(tvw, node);
+void PropagateNodeCheck(forms::TreeView&, forms::Node& node) {
+  PropagateDown(node);
   forms::Node* parent = node.Parent();
   if (!parent) return;
-  if (!node.Checked()) {
-    parent->SetChecked(false);
-    return;
-  }
-  int ticked = 0;
-  for (int i = 1; i <= tvw.NodeCount(); ++i) {
-    forms::Node* other = tvw.NodeAt(i);
-    if (other->Parent() && other->Parent()->Text() == parent->Text() && other->Checked()) ++ticked;
-  }
-  parent->SetChecked(ticked == parent->Children());
+  bool all = node.Checked();
+  for (forms::Node* child = parent->Child(); all && child; child = child->Next()) all = child->Checked();
+  parent->SetChecked(all);
 }
 
 namespace {

@@ -73,4 +73,53 @@ inline void SaveScreenshot(HWND box, const std::string& name) {
   ::ReleaseDC(nullptr, screen);
 }
 
+// The screen's DPI for the processes started while it lives (the user's
+// LogPixels), put back afterwards.
+class ScopedLogPixels {
+ public:
+  explicit ScopedLogPixels(DWORD dpi) {
+    DWORD size = sizeof saved_;
+    had_ = ::RegGetValueA(HKEY_CURRENT_USER, kKey, "LogPixels", RRF_RT_REG_DWORD, nullptr, &saved_, &size) ==
+           ERROR_SUCCESS;
+    ::RegSetKeyValueA(HKEY_CURRENT_USER, kKey, "LogPixels", REG_DWORD, &dpi, sizeof dpi);
+  }
+  ~ScopedLogPixels() {
+    if (had_)
+      ::RegSetKeyValueA(HKEY_CURRENT_USER, kKey, "LogPixels", REG_DWORD, &saved_, sizeof saved_);
+    else
+      ::RegDeleteKeyValueA(HKEY_CURRENT_USER, kKey, "LogPixels");
+  }
+  ScopedLogPixels(const ScopedLogPixels&) = delete;
+  ScopedLogPixels& operator=(const ScopedLogPixels&) = delete;
+
+ private:
+  static constexpr const char* kKey = "Control Panel\\Desktop";
+  DWORD saved_ = 0;
+  bool had_ = false;
+};
+
+// Runs this test program again in a process of its own with only the tests
+// of filter, with the variable env set to 1 there (the child's tests skip
+// without it), and gives its exit code (99 when it could not be started).
+// For what a process reads once: the screen's DPI, the system's fonts.
+inline DWORD RunChild(const std::string& filter, const char* env) {
+  char exe[MAX_PATH];
+  ::GetModuleFileNameA(nullptr, exe, MAX_PATH);
+  std::string command = std::string("\"") + exe + "\" --gtest_filter=" + filter;
+  ::SetEnvironmentVariableA(env, "1");
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  const BOOL started = ::CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                        &si, &pi);
+  ::SetEnvironmentVariableA(env, nullptr);
+  if (!started) return 99;
+  DWORD code = 99;
+  ::WaitForSingleObject(pi.hProcess, 300000);
+  ::GetExitCodeProcess(pi.hProcess, &code);
+  ::CloseHandle(pi.hThread);
+  ::CloseHandle(pi.hProcess);
+  return code;
+}
+
 }  // namespace formstest

@@ -132,6 +132,32 @@ TEST_F(ControlHelpers, ListBoxRowsAreFittedToWholeRows) {
   EXPECT_GE(forms::TwipsY(window.bottom - window.top), wanted);
 }
 
+TEST_F(ControlHelpers, RowHeightFallsBackTo13) {
+  // A row height the control cannot give (0, or an error reported with its
+  // box) is taken as 13 pixels; any other answer as it stands.
+  struct Case { LRESULT answer; int32_t height; size_t boxes; } cases[] = {{0, 13, 0}, {-1, 13, 1}, {17, 17, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    LRESULT answer = c.answer;
+    auto proc = [](HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) CALLBACK -> LRESULT {
+      if (msg == LB_GETITEMHEIGHT || msg == CB_GETITEMHEIGHT) return *reinterpret_cast<LRESULT*>(data);
+      return ::DefSubclassProc(hwnd, msg, wParam, lParam);
+    };
+    for (HWND hwnd : {form.lst.hWnd(), form.cbo.hWnd()})
+      ::SetWindowSubclass(hwnd, proc, 1, reinterpret_cast<DWORD_PTR>(&answer));
+    tavtest::MessageBoxRecorder boxes;
+    EXPECT_EQ(GetListboxItemHeight(form.lst), c.height);
+    EXPECT_EQ(GetComboboxItemHeight(form.cbo), c.height);
+    EXPECT_EQ(boxes.Calls.size(), 2 * c.boxes);
+    for (const rt::MessageBoxRequest& box : boxes.Calls)
+      EXPECT_EQ(box.Text, L"Ошибка при определении высоты элемента списка");
+    for (HWND hwnd : {form.lst.hWnd(), form.cbo.hWnd()}) ::RemoveWindowSubclass(hwnd, proc, 1);
+  }
+  ControlsForm unloaded;  // no windows: nothing to ask
+  EXPECT_EQ(GetListboxItemHeight(unloaded.lst), 13);
+  EXPECT_EQ(GetComboboxItemHeight(unloaded.cbo), 13);
+}
+
 TEST_F(ControlHelpers, TreeAndListViewRowHeights) {
   FillTree(form.tvw);
   const int treeRow = static_cast<int>(::SendMessageA(form.tvw.hWnd(), TVM_GETITEMHEIGHT, 0, 0));
@@ -183,6 +209,56 @@ TEST_F(ControlHelpers, ListsAreSearchedByTextAndData) {
   }
   EXPECT_EQ(FindListIndexByItemText(&form.txtOne, L"Москва", false), -1);
   EXPECT_EQ(FindListIndexByItemData(nullptr, 100), -1);
+}
+
+TEST_F(ControlHelpers, LongListsGiveTheTrueIndex) {
+  // Past 32 767 and 65 535 items an index cut to 16 bits names another item.
+  constexpr int kItems = 70000;
+  auto text = [](int i) { return L"Позиция " + std::to_wstring(i); };
+  for (forms::ListControl* list : std::vector<forms::ListControl*>{&form.lst, &form.cbo}) {
+    SCOPED_TRACE(list->Name());
+    list->Clear();
+    ::SendMessageA(list->hWnd(), WM_SETREDRAW, FALSE, 0);
+    for (int i = 0; i < kItems; ++i) {
+      list->AddItem(text(i));
+      list->SetItemData(i, 1000000 + i);
+    }
+    ::SendMessageA(list->hWnd(), WM_SETREDRAW, TRUE, 0);
+    ASSERT_EQ(list->ListCount(), kItems);
+    for (int i : {40000, 65535, 65536, 69999}) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(FindListIndexByItemText(list, text(i), true), i);
+      EXPECT_EQ(FindListIndexByItemText(list, text(i), false, 40000), i);
+      EXPECT_EQ(FindListIndexByItemData(list, 1000000 + i), i);
+      list->SetListIndex(3);
+      SelectListItemByText(list, text(i), true);
+      EXPECT_EQ(list->ListIndex(), i);
+      list->SetListIndex(3);
+      SelectListItemByData(list, 1000000 + i);
+      EXPECT_EQ(list->ListIndex(), i);
+    }
+  }
+  // The rows in view run on across 65 536.
+  const int row = GetListboxItemHeight(form.lst);
+  ::SendMessageA(form.lst.hWnd(), LB_SETTOPINDEX, 65534, 0);
+  const auto top = static_cast<int>(::SendMessageA(form.lst.hWnd(), LB_GETTOPINDEX, 0, 0));
+  EXPECT_EQ(GetListboxItemIndexFromPoint(form.lst, 300, static_cast<float>(forms::TwipsY(3 * row + row / 2))),
+            top + 3);
+}
+
+TEST_F(ControlHelpers, TextsNoItemCanHoldFindNone) {
+  // A stand-in for a letter outside the code page, or a text cut at its NUL,
+  // would name another item.
+  form.lst.AddItem(L"Muller");
+  form.cbo.AddItem(L"Muller");
+  for (forms::ListControl* list : std::vector<forms::ListControl*>{&form.lst, &form.cbo}) {
+    SCOPED_TRACE(list->Name());
+    for (const std::wstring& text : {std::wstring(L"M\u00fcller"), std::wstring(L"Мос\0x", 5)}) {
+      EXPECT_EQ(FindListIndexByItemText(list, text, true), -1);
+      EXPECT_EQ(FindListIndexByItemText(list, text, false), -1);
+    }
+    EXPECT_EQ(FindListIndexByItemText(list, L"muller", true), 4);
+  }
 }
 
 TEST_F(ControlHelpers, PointsHitListItemsAndListViewCells) {
@@ -281,35 +357,42 @@ TEST_F(ControlHelpers, TreeWalkSkipsCollapsedBranches) {
   EXPECT_FALSE(form.tvw.NodeByKey(L"A1")->Visible());
 }
 
-TEST_F(ControlHelpers, NodeTicksFollowTextsAcrossBranches) {
-  // Two branches hold a node of the same text.
-  forms::Node* r1 = form.tvw.AddNode(nullptr, L"r1", L"Диск C");
-  forms::Node* f1 = form.tvw.AddNode(r1, L"f1", L"Папка");
-  forms::Node* x = form.tvw.AddNode(f1, L"x", L"x");
-  forms::Node* y = form.tvw.AddNode(f1, L"y", L"y");
-  forms::Node* r2 = form.tvw.AddNode(nullptr, L"r2", L"Диск D");
-  forms::Node* f2 = form.tvw.AddNode(r2, L"f2", L"Папка");
-  forms::Node* z = form.tvw.AddNode(f2, L"z", L"z");
-
-  f1->SetChecked(true);
-  PropagateNodeCheck(form.tvw, *f1);
-  EXPECT_TRUE(x->Checked() && y->Checked());
-  EXPECT_TRUE(z->Checked()) << "the children of the other node of that text follow too";
-  EXPECT_TRUE(r1->Checked()) << "its only child is ticked";
-
-  x->SetChecked(false);
-  PropagateNodeCheck(form.tvw, *x);
-  EXPECT_FALSE(f1->Checked());
-  x->SetChecked(true);
-  PropagateNodeCheck(form.tvw, *x);
-  EXPECT_FALSE(f1->Checked()) << "three ticked children under nodes named so, two of its own";
-
-  z->SetChecked(false);
-  PropagateNodeCheck(form.tvw, *z);
-  x->SetChecked(true);
-  PropagateNodeCheck(form.tvw, *x);
-  EXPECT_TRUE(f1->Checked()) << "now the ticks under the text equal its children";
-  EXPECT_EQ(GetNodeIndexUnsigned(*x), 3);
+TEST_F(ControlHelpers, NodeTicksGoDownTheBranchItself) {
+  // Texts repeat along a branch and across branches: the tick goes to the
+  // nodes below the one ticked, never to nodes elsewhere of the same text.
+  forms::Node* y1 = form.tvw.AddNode(nullptr, L"y1", L"2023");
+  forms::Node* y2 = form.tvw.AddNode(y1, L"y2", L"2023");
+  forms::Node* jan = form.tvw.AddNode(y2, L"jan", L"Январь");
+  forms::Node* s1 = form.tvw.AddNode(nullptr, L"s1", L"Склад");
+  forms::Node* t1 = form.tvw.AddNode(s1, L"t1", L"Товары");
+  forms::Node* x = form.tvw.AddNode(t1, L"x", L"x");
+  forms::Node* t2 = form.tvw.AddNode(nullptr, L"t2", L"Товары");
+  forms::Node* s2 = form.tvw.AddNode(t2, L"s2", L"Склад");
+  forms::Node* y = form.tvw.AddNode(s2, L"y", L"y");
+  forms::Node* z = form.tvw.AddNode(s2, L"z", L"z");
+  const std::vector<forms::Node*> all = {y1, y2, jan, s1, t1, x, t2, s2, y, z};
+  auto ticked = [&] {
+    std::wstring keys;
+    for (forms::Node* node : all)
+      if (node->Checked()) keys += node->Key() + L" ";
+    return tavtest::Utf8(keys);
+  };
+  struct Case { forms::Node* node; bool tick; const char* after; } cases[] = {
+      {y1, true, "y1 y2 jan "},
+      {y2, false, ""},  // its parent loses the tick
+      {y2, true, "y1 y2 jan "},
+      {s1, true, "y1 y2 jan s1 t1 x "},
+      {y, true, "y1 y2 jan s1 t1 x y "},  // one of two children: the parent stays
+      {z, true, "y1 y2 jan s1 t1 x s2 y z "},
+      {t2, false, "y1 y2 jan s1 t1 x "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(tavtest::Utf8(c.node->Key()));
+    c.node->SetChecked(c.tick);
+    PropagateNodeCheck(form.tvw, *c.node);
+    EXPECT_EQ(ticked(), c.after);
+  }
+  EXPECT_EQ(GetNodeIndexUnsigned(*jan), 3);
 }
 
 TEST_F(ControlHelpers, CaretPositionAsStatusText) {

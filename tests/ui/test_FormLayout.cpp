@@ -350,35 +350,11 @@ TEST(FormLayout, AWindowWhoseMonitorIsGoneComesBackOnAVisibleOne) {
 
 TEST(FormLayout, At120DpiInANewProcess) {
   if (std::getenv("TAV_FORMLAYOUT_DPI_CHILD")) GTEST_SKIP() << "the child itself";
-  const char* desktop = "Control Panel\\Desktop";
-  DWORD saved = 0, size = sizeof saved;
-  const bool had = ::RegGetValueA(HKEY_CURRENT_USER, desktop, "LogPixels", RRF_RT_REG_DWORD, nullptr,
-                                  &saved, &size) == ERROR_SUCCESS;
-  DWORD dpi = 120;
-  ASSERT_EQ(::RegSetKeyValueA(HKEY_CURRENT_USER, desktop, "LogPixels", REG_DWORD, &dpi, sizeof dpi),
-            ERROR_SUCCESS);
-  char exe[MAX_PATH];
-  ::GetModuleFileNameA(nullptr, exe, MAX_PATH);
-  std::string command = std::string("\"") + exe + "\" --gtest_filter=FormLayoutChild.*";
-  ::SetEnvironmentVariableA("TAV_FORMLAYOUT_DPI_CHILD", "1");
-  STARTUPINFOA si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  const BOOL started = ::CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                        nullptr, &si, &pi);
-  ::SetEnvironmentVariableA("TAV_FORMLAYOUT_DPI_CHILD", nullptr);
   DWORD code = 99;
-  if (started) {
-    ::WaitForSingleObject(pi.hProcess, 120000);
-    ::GetExitCodeProcess(pi.hProcess, &code);
-    ::CloseHandle(pi.hThread);
-    ::CloseHandle(pi.hProcess);
+  {
+    formstest::ScopedLogPixels dpi(120);
+    code = formstest::RunChild("FormLayoutChild.*", "TAV_FORMLAYOUT_DPI_CHILD");
   }
-  if (had)
-    ::RegSetKeyValueA(HKEY_CURRENT_USER, desktop, "LogPixels", REG_DWORD, &saved, sizeof saved);
-  else
-    ::RegDeleteKeyValueA(HKEY_CURRENT_USER, desktop, "LogPixels");
-  ASSERT_TRUE(started);
   EXPECT_EQ(code, 0u) << "the checks at 120 DPI failed (their output is above)";
 }
 

@@ -6,12 +6,14 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "FormsTestSupport.h"
 #include "forms/Form.h"
+#include "forms/Frame.h"
 #include "forms/ImageList.h"
 #include "rt/App.h"
 #include "rt/Text.h"
@@ -264,6 +266,36 @@ TEST(Forms, LabelsSizeThemselvesToTheirText) {
   label.SetCaption(L"слово слово слово слово слово слово слово слово слово слово");
   EXPECT_EQ(label.Width(), 1500);
   EXPECT_GE(label.Height(), 3 * oneLine);
+}
+
+TEST(Forms, FrameCaptionShowsADoubledAmpersandOnce) {
+  // The caption's text pixels span the width of the text as shown: ten
+  // ampersands written show five, as on an option button.
+  EventForm form("Frames");
+  forms::Frame frame{form, "fra", {120, 2200, 4000, 600}};
+  frame.SetCaption(L"&&&&&&&&&&");
+  form.Show();
+  RECT r{};
+  ::GetClientRect(frame.hWnd(), &r);
+  HDC screen = ::GetDC(nullptr);
+  HDC dc = ::CreateCompatibleDC(screen);
+  HBITMAP bitmap = ::CreateCompatibleBitmap(screen, r.right, r.bottom);
+  HGDIOBJ old = ::SelectObject(dc, bitmap);
+  ::SendMessageA(frame.hWnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+  const COLORREF text = ::GetSysColor(COLOR_BTNTEXT);
+  int first = r.right, last = -1;
+  const int band = forms::MeasureText(form.Font(), L"&", DT_NOPREFIX).cy;
+  for (int y = 0; y < band; ++y)
+    for (int x = 0; x < r.right; ++x)
+      if (::GetPixel(dc, x, y) == text) first = std::min(first, x), last = std::max(last, x);
+  ::SelectObject(dc, old);
+  ::DeleteObject(bitmap);
+  ::DeleteDC(dc);
+  ::ReleaseDC(nullptr, screen);
+  const int five = forms::MeasureText(form.Font(), L"&&&&&", DT_NOPREFIX).cx;
+  // The glyphs' own pixels fall a little short of their advance widths.
+  EXPECT_LE(last - first + 1, five);
+  EXPECT_GE(last - first + 1, five * 3 / 4);
 }
 
 TEST(Forms, PictureBoxKeepsItsDrawingOnlyWithAutoRedraw) {

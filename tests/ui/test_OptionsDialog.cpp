@@ -6,6 +6,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -127,7 +129,92 @@ std::string States(OptionsDialog& dlg) {
   return s;
 }
 
+// inner lies wholly inside outer, both in screen pixels.
+bool Inside(const RECT& inner, const RECT& outer) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
+RECT ScreenRect(HWND hwnd) {
+  RECT r{};
+  ::GetWindowRect(hwnd, &r);
+  return r;
+}
+
+// Every character of the window's text is shown: each of its lines fits
+// the client width (less lIndent pixels for a button's glyph), all of its
+// lines fit the client height, and without its line breaks and blanks it
+// is the text given.
+void ExpectTextShown(HWND hwnd, const std::wstring& given, int lIndent) {
+  const std::wstring text = WindowText(hwnd);
+  SCOPED_TRACE(tavtest::Utf8(text.substr(0, 40)));
+  RECT client{};
+  ::GetClientRect(hwnd, &client);
+  HFONT font = reinterpret_cast<HFONT>(::SendMessageA(hwnd, WM_GETFONT, 0, 0));
+  HDC dc = ::GetDC(hwnd);
+  HGDIOBJ old = ::SelectObject(dc, font ? font : forms::DefaultFont());
+  TEXTMETRICA tm{};
+  ::GetTextMetricsA(dc, &tm);
+  int lines = 0;
+  size_t start = 0;
+  for (size_t end; start <= text.size(); start = end + 2) {
+    end = text.find(L"\r\n", start);
+    if (end == std::wstring::npos) end = text.size();
+    const std::string line = rt::ToAnsi(text.substr(start, end - start));
+    SIZE size{};
+    ::GetTextExtentPoint32A(dc, line.data(), static_cast<int>(line.size()), &size);
+    EXPECT_LE(size.cx, client.right - lIndent) << "line " << lines;
+    ++lines;
+  }
+  EXPECT_LE(lines * tm.tmHeight, client.bottom) << lines << " lines";
+  if (lIndent > 0) {
+    // The button's own measure: the height its text takes at its width.
+    SIZE ideal{client.right, 0};
+    if (::SendMessageA(hwnd, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal))) {
+      EXPECT_LE(ideal.cy, client.bottom + 2) << "the button wraps the text itself";
+    }
+  }
+  ::SelectObject(dc, old);
+  ::ReleaseDC(hwnd, dc);
+  auto bare = [](std::wstring t) {
+    t.erase(std::remove_if(t.begin(), t.end(), [](wchar_t c) { return c == L' ' || c == L'\r' || c == L'\n'; }),
+            t.end());
+    return t;
+  };
+  EXPECT_EQ(bare(text), bare(given));
+}
+
+// The glyph of an option button or a check box, pixels.
+int Glyph() { return ::GetSystemMetrics(SM_CXMENUCHECK) + 6; }
+
 int16_t Index(const rt::Variant& v) { return v.As<int16_t>(); }
+
+// The dialog of the screenshots: four options in a captioned frame, a
+// prolog, Отмена and the check box.
+Call DocumentChanged() {
+  Call call;
+  call.iOptionCount = 4;
+  call.sOptionCaptions = L"Сохранить поверх\tОтказаться от изменений\tСохранить под другим именем\tОбъединить";
+  call.sFrameCaption = L"Ваши изменения";
+  call.sProlog = L"Документ изменён другим пользователем после того, как вы его открыли. Что "
+                 L"сделать с вашими изменениями?";
+  call.iCancelMode = -1;
+  call.vNoDlgInFuture = false;
+  return call;
+}
+
+// Shows a dialog for the call that setup makes, runs check on the dialog
+// shown, and answers with Enter.
+void ShowAndCheck(const std::function<void(Call&)>& setup, const std::function<void(OptionsDialog&, const Call&)>& check) {
+  OptionsDialog dlg;
+  Call call;
+  setup(call);
+  Script script(dlg);
+  script.Do([&](OptionsDialog& d) {
+    check(d, call);
+    Key(VK_RETURN);
+  });
+  script.Run(call);
+}
 std::wstring Tag(const rt::Variant& v) { return v.As<std::wstring>(); }
 
 }  // namespace
@@ -473,11 +560,7 @@ TEST(OptionsDialog, LayoutFigures) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    OptionsDialog dlg;
-    Call call;
-    c.setup(call);
-    Script script(dlg);
-    script.Do([&](OptionsDialog& d) {
+    ShowAndCheck(c.setup, [&](OptionsDialog& d, const Call&) {
       c.check(d);
       // What the screen shows is where the twips say, to the pixel.
       RECT ok = ClientRectOf(d.hWnd(), d.cmdOK.hWnd());
@@ -491,10 +574,238 @@ TEST(OptionsDialog, LayoutFigures) {
                   r.bottom <= area.bottom);
       EXPECT_NEAR(r.left - area.left, area.right - r.right, 2);
       EXPECT_NEAR(r.top - area.top, area.bottom - r.bottom, 2);
-      Key(VK_RETURN);
     });
-    script.Run(call);
   }
+}
+
+namespace {
+std::wstring Numbered(const wchar_t* what, int count, const wchar_t* separator) {
+  std::wstring text;
+  for (int i = 1; i <= count; ++i) text += (i > 1 ? separator : L"") + (what + std::to_wstring(i));
+  return text;
+}
+}  // namespace
+
+TEST(OptionsDialog, LongTextsAndManyOptionsStayOnTheScreen) {
+  // Whatever the texts and the count, the dialog stays on the work area with
+  // the options and the buttons shown; the list scrolls, the texts are cut.
+  // Up from the first option checks the last, scrolled into view.
+  struct Case {
+    const char* name;
+    int options;
+    std::function<void(Call&)> setup;
+    RECT workArea{};  // when set, the screen's work area for this case
+  };
+  auto everything = [](Call& c) {
+    c.sProlog = Numbered(L"Строка пояснения ", 100, L"\r\n");
+    c.sEpilog = Numbered(L"Строка ", 100, L" ");
+    c.iCancelMode = -1;
+    c.vNoDlgInFuture = false;
+    c.sFrameCaption = L"Варианты";
+  };
+  const Case cases[] = {
+      {"a prolog of 100 lines", 3, [](Call& c) { c.sProlog = Numbered(L"Строка пояснения ", 100, L"\r\n"); }},
+      {"an epilog of 100 lines", 3, [](Call& c) { c.sEpilog = Numbered(L"Строка пояснения ", 100, L"\r\n"); }},
+      {"60 options", 60, [](Call&) {}},
+      {"400 options, both texts, Cancel and the check box", 400, everything},
+      {"the same on a work area of 640 by 400 pixels", 400, everything, {100, 50, 740, 450}},
+      {"32000 options", 32000, [](Call&) {}},
+  };
+  RECT savedArea{};
+  ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &savedArea, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RECT area = c.workArea;
+    if (!::IsRectEmpty(&area)) {
+      ASSERT_TRUE(::SystemParametersInfoA(SPI_SETWORKAREA, 0, &area, 0));
+      const RECT now = mdlFormLayout::GetWorkArea(false, nullptr);
+      ASSERT_TRUE(::EqualRect(&now, &area)) << "the platform keeps the work area set";
+    }
+    struct PutBack {
+      RECT area;
+      ~PutBack() { ::SystemParametersInfoA(SPI_SETWORKAREA, 0, &area, 0); }
+    } putBack{savedArea};
+    OptionsDialog dlg;
+    Call call;
+    call.iOptionCount = static_cast<int16_t>(c.options);
+    call.sOptionCaptions = Numbered(L"Вариант ", c.options, L"\t");
+    call.sOptionTags = {};
+    c.setup(call);
+    Script script(dlg);
+    const DWORD start = ::GetTickCount();
+    script.Do([&](OptionsDialog& d) {
+      EXPECT_LT(::GetTickCount() - start, 20000u) << "shown in time";
+      const RECT area = mdlFormLayout::GetWorkArea(false, nullptr);
+      const RECT form = ScreenRect(d.hWnd()), frame = ScreenRect(d.Frame1.hWnd());
+      EXPECT_TRUE(Inside(form, area));
+      for (forms::Control* ctl : std::initializer_list<forms::Control*>{
+               &d.Frame1, &d.cmdOK, &d.cmdCancel, &d.chkNoDlgInFuture, &d.lblProlog, &d.lblEpilog}) {
+        if (ctl->Visible()) {
+          EXPECT_TRUE(Inside(ScreenRect(ctl->hWnd()), form)) << ctl->Name();
+        }
+      }
+      int shown = 0;
+      d.Option1.ForEach([&](forms::OptionButton& o) {
+        if (!o.Visible()) return;
+        ++shown;
+        EXPECT_TRUE(Inside(ScreenRect(o.hWnd()), frame)) << "row " << o.Index();
+      });
+      EXPECT_EQ(d.OptionScrollBar() != nullptr, shown < c.options);
+      if (d.OptionScrollBar()) {
+        EXPECT_TRUE(Inside(ScreenRect(d.OptionScrollBar()), frame));
+        // The bar and the wheel scroll the list; the check stays where it is.
+        const LPARAM bar = reinterpret_cast<LPARAM>(d.OptionScrollBar());
+        ::SendMessageA(d.Frame1.hWnd(), WM_VSCROLL, SB_LINEDOWN, bar);
+        EXPECT_EQ(d.FirstShownOption(), 1);
+        ::SendMessageA(d.Frame1.hWnd(), WM_VSCROLL, SB_BOTTOM, bar);
+        EXPECT_EQ(d.FirstShownOption() + shown, c.options);
+        ::SendMessageA(d.Option1(0).hWnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+        EXPECT_EQ(d.FirstShownOption() + shown, c.options - 3);
+        ::SendMessageA(d.Frame1.hWnd(), WM_VSCROLL, SB_TOP, bar);
+        EXPECT_EQ(d.FirstShownOption(), 0);
+        EXPECT_TRUE(d.Option1(0).Value());
+        EXPECT_EQ(d.SelectedOption(), 0);
+      }
+      EXPECT_EQ(WindowText(::GetFocus()), L"Вариант 1");
+      Key(VK_UP);
+    });
+    script.Wait(100).Do([&](OptionsDialog& d) {
+      EXPECT_EQ(d.SelectedOption(), c.options - 1);
+      const int row = d.SelectedOption() - d.FirstShownOption();
+      ASSERT_TRUE(d.Option1.Contains(row));
+      EXPECT_TRUE(d.Option1(row).Value());
+      EXPECT_EQ(::GetFocus(), d.Option1(row).hWnd());
+      EXPECT_EQ(WindowText(::GetFocus()), L"Вариант " + std::to_wstring(c.options));
+      EXPECT_TRUE(Inside(ScreenRect(d.Option1(row).hWnd()), ScreenRect(d.Frame1.hWnd())));
+      Key(VK_DOWN);  // round to the first again
+    });
+    script.Wait(100).Do([&](OptionsDialog& d) {
+      EXPECT_EQ(d.FirstShownOption(), 0);
+      EXPECT_TRUE(d.Option1(0).Value());
+      Key(VK_UP);
+    });
+    script.Wait(100).Do([](OptionsDialog&) { Key(VK_RETURN); });
+    EXPECT_EQ(Index(script.Run(call)), c.options - 1);
+  }
+}
+
+TEST(OptionsDialog, LongCaptionsAndWordsAreShownWhole) {
+  // The dialog widens for a long caption or word as far as the work area
+  // allows, then breaks the text into lines, a word longer than a line too.
+  const std::wstring longCheck =
+      L"Больше не предлагать этот выбор при сохранении документов, изменённых другими пользователями сети";
+  const std::wstring longWord = L"Слово" + std::wstring(65, L'ш');
+  const std::wstring screenWord(400, L'ж');
+  struct Case {
+    const char* name;
+    std::function<void(Call&)> setup;
+    std::function<void(OptionsDialog&)> whole = [](OptionsDialog&) {};  // what fits on one line
+  };
+  const Case cases[] = {
+      {"a check box caption of 97 characters",
+       [&](Call& c) {
+         c.vNoDlgInFuture = false;
+         c.sNoDlgInFutureCaption = longCheck;
+       },
+       [&](OptionsDialog& d) { EXPECT_EQ(WindowText(d.chkNoDlgInFuture.hWnd()), longCheck); }},
+      {"a word of 70 letters in the prolog and the epilog",
+       [&](Call& c) {
+         c.sProlog = L"Путь: " + longWord + L" не найден.";
+         c.sEpilog = L"См. " + longWord;
+       },
+       [&](OptionsDialog& d) {
+         EXPECT_NE(WindowText(d.lblProlog.hWnd()).find(longWord), std::wstring::npos);
+         EXPECT_NE(WindowText(d.lblEpilog.hWnd()).find(longWord), std::wstring::npos);
+       }},
+      {"words longer than the screen everywhere",
+       [&](Call& c) {
+         c.sOptionCaptions = L"Первый\t" + screenWord + L"\tТретий";
+         c.sProlog = screenWord;
+         c.sEpilog = screenWord;
+         c.vNoDlgInFuture = false;
+         c.sNoDlgInFutureCaption = screenWord;
+         c.iCancelMode = 3;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShowAndCheck(c.setup, [&](OptionsDialog& d, const Call& call) {
+      EXPECT_TRUE(Inside(ScreenRect(d.hWnd()), mdlFormLayout::GetWorkArea(false, nullptr)));
+      c.whole(d);
+      std::wstring captions = call.sOptionCaptions;
+      for (int i = 0; i < 3; ++i) {
+        const size_t tab = captions.find(L'\t');
+        ExpectTextShown(d.Option1(i).hWnd(), captions.substr(0, tab), Glyph());
+        captions.erase(0, tab == std::wstring::npos ? captions.size() : tab + 1);
+      }
+      if (call.vNoDlgInFuture) ExpectTextShown(d.chkNoDlgInFuture.hWnd(), call.sNoDlgInFutureCaption, Glyph());
+      if (!call.sProlog.empty()) ExpectTextShown(d.lblProlog.hWnd(), call.sProlog, 0);
+      if (!call.sEpilog.empty()) ExpectTextShown(d.lblEpilog.hWnd(), call.sEpilog, 0);
+      // Nothing runs past the form's edge.
+      const RECT form = ScreenRect(d.hWnd());
+      for (forms::Control* ctl : std::initializer_list<forms::Control*>{&d.Frame1, &d.chkNoDlgInFuture, &d.lblProlog,
+                                                                         &d.lblEpilog, &d.cmdOK}) {
+        if (ctl->Visible()) {
+          EXPECT_TRUE(Inside(ScreenRect(ctl->hWnd()), form)) << ctl->Name();
+        }
+      }
+    });
+  }
+}
+
+// The dialog in a process of its own under a larger message font, as users
+// with poor sight set it (the font of the forms is read once a process); put
+// back afterwards.
+TEST(OptionsDialog, LargerMessageFontGrowsTheRows) {
+  if (std::getenv("TAV_OPTIONS_FONT_CHILD")) GTEST_SKIP() << "the child itself";
+  NONCLIENTMETRICSA saved{};
+  saved.cbSize = sizeof saved;
+  ASSERT_TRUE(::SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof saved, &saved, 0));
+  struct Case { LONG height; DWORD dpi; } cases[] = {{-16, 96}, {-20, 96}, {-30, 144}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.height) + " at " + std::to_string(c.dpi));
+    NONCLIENTMETRICSA larger = saved;
+    larger.lfMessageFont.lfHeight = c.height;
+    ASSERT_TRUE(::SystemParametersInfoA(SPI_SETNONCLIENTMETRICS, sizeof larger, &larger, SPIF_UPDATEINIFILE));
+    DWORD code = 99;
+    {
+      formstest::ScopedLogPixels dpi(c.dpi);
+      code = formstest::RunChild("OptionsDialogLargeFont.*", "TAV_OPTIONS_FONT_CHILD");
+    }
+    ::SystemParametersInfoA(SPI_SETNONCLIENTMETRICS, sizeof saved, &saved, SPIF_UPDATEINIFILE);
+    EXPECT_EQ(code, 0u) << "the dialog under the larger font (its failures are printed above)";
+  }
+}
+
+TEST(OptionsDialogLargeFont, RowsHoldALineOfTheFont) {
+  if (!std::getenv("TAV_OPTIONS_FONT_CHILD")) GTEST_SKIP() << "runs in the child under the larger font";
+  LOGFONTA font{};
+  ::GetObjectA(forms::DefaultFont(), sizeof font, &font);
+  EXPECT_LE(font.lfHeight, -16) << "the child reads the larger font";
+  OptionsDialog dlg;
+  Call call = DocumentChanged();
+  call.sEpilog = L"Выбор можно изменить позже в настройках.";
+  Script script(dlg);
+  script.Wait(300).Do([&](OptionsDialog& d) {
+    EXPECT_TRUE(Inside(ScreenRect(d.hWnd()), mdlFormLayout::GetWorkArea(false, nullptr)));
+    const wchar_t* captions[] = {L"Сохранить поверх", L"Отказаться от изменений", L"Сохранить под другим именем",
+                                 L"Объединить"};
+    for (int i = 0; i < 4; ++i) ExpectTextShown(d.Option1(i).hWnd(), captions[i], Glyph());
+    ExpectTextShown(d.chkNoDlgInFuture.hWnd(), L"Не предлагать выбор в дальнейшем", Glyph());
+    ExpectTextShown(d.lblProlog.hWnd(), call.sProlog, 0);
+    ExpectTextShown(d.lblEpilog.hWnd(), call.sEpilog, 0);
+    ExpectTextShown(d.cmdOK.hWnd(), L"OK", 0);
+    ExpectTextShown(d.cmdCancel.hWnd(), L"Отмена", 0);
+    // Rows do not overlap.
+    for (int i = 1; i < 4; ++i)
+      EXPECT_GE(ScreenRect(d.Option1(i).hWnd()).top, ScreenRect(d.Option1(i - 1).hWnd()).bottom) << i;
+    if (forms::TwipsPerPixelY() == 10.0)
+      formstest::SaveScreenshot(d.hWnd(), "optionsdialog_large_font_144dpi");
+    else if (font.lfHeight == -20)
+      formstest::SaveScreenshot(d.hWnd(), "optionsdialog_large_font");
+    Key(VK_RETURN);
+  });
+  script.Run(call);
 }
 
 TEST(OptionsDialog, TabGoesInVisualOrder) {
@@ -567,23 +878,30 @@ TEST(OptionsDialog, F1AsksForHelpOnTheContextAndNothingElse) {
 }
 
 TEST(OptionsDialog, Screenshots) {
-  Call full;
-  full.iOptionCount = 4;
-  full.sOptionCaptions = L"Сохранить поверх\tОтказаться от изменений\tСохранить под другим именем\tОбъединить";
-  full.sFrameCaption = L"Ваши изменения";
-  full.sProlog = L"Документ изменён другим пользователем после того, как вы его открыли. Что "
-                 L"сделать с вашими изменениями?";
+  Call full = DocumentChanged();
   full.sDisabledOptions = L"3";
-  full.iCancelMode = -1;
-  full.vNoDlgInFuture = false;
   full.vInitVar = rt::Variant(int16_t{2});
   Call epilog;
   epilog.iOptionCount = 2;
   epilog.sOptionCaptions = L"Печатать все листы\tПечатать текущий лист";
   epilog.sEpilog = L"Выбор можно изменить позже в настройках печати.";
   epilog.vNoDlgInFuture = true;
+  // A prolog of 100 lines, cut to the screen.
+  Call longProlog;
+  for (int i = 1; i <= 100; ++i)
+    longProlog.sProlog += L"Строка " + std::to_wstring(i) + L": файл отчёта за период изменён другим пользователем.\r\n";
+  longProlog.iCancelMode = -1;
+  // 60 options, the 56th preselected and scrolled into view.
+  Call many;
+  many.iOptionCount = 60;
+  many.sOptionCaptions = Numbered(L"Склад № ", 60, L"\t");
+  many.sFrameCaption = L"Склад для отгрузки";
+  many.vInitVar = rt::Variant(int16_t{55});
+  many.iCancelMode = -1;
   const std::pair<const char*, Call*> variants[] = {{"optionsdialog_prolog_cancel_checkbox", &full},
-                                                    {"optionsdialog_epilog", &epilog}};
+                                                    {"optionsdialog_epilog", &epilog},
+                                                    {"optionsdialog_long_prolog_cut", &longProlog},
+                                                    {"optionsdialog_many_options_scrolled", &many}};
   for (auto& [name, call] : variants) {
     SCOPED_TRACE(name);
     OptionsDialog dlg;

@@ -30,11 +30,13 @@ constexpr char kHelperClass[] = "TavTestTopWnd";
 // The helper process with its windows, ended when the test is done.
 class TopWindows {
  public:
-  explicit TopWindows(const std::vector<std::wstring>& captions) {
+  // hang: the helper takes no messages for its first 30 s.
+  explicit TopWindows(const std::vector<std::wstring>& captions, bool hang = false) {
     std::string cmd(1, '"');
     cmd += rt::ToAnsi(tavtest::ExeDir());
     cmd += "TopWindows.exe\" ";
     cmd += kHelperClass;
+    if (hang) cmd += " --hang";
     for (const auto& caption : captions) cmd += " \"" + rt::ToAnsi(caption) + "\"";
     STARTUPINFOA si{};
     si.cb = sizeof si;
@@ -133,12 +135,46 @@ TEST(WindowsTrayMenus, WindowsAreFoundByCaptionInEveryModeAndByClass) {
   EXPECT_FALSE(::IsIconic(other));
   EXPECT_EQ(::GetTopWindow(nullptr), other);
 
+  // Neither a caption nor a class name: no window, nothing closed. A name
+  // the code page cannot carry, or one cut at a NUL, raises no other window.
+  for (int32_t mode = 0; mode <= 3; ++mode) {
+    SCOPED_TRACE(mode);
+    std::vector<HWND> found{reinterpret_cast<HWND>(1)};
+    EXPECT_EQ(FindWindows(L"", L"", mode, found), 0);
+    EXPECT_TRUE(found.empty());
+    EXPECT_EQ(FindWindowHandle(L"", L"", mode), nullptr);
+    CloseWindows(L"", L"", mode);
+    PumpFor(50);
+    EXPECT_EQ(TopWindows::Count(), 4);
+  }
+  BringWindowToTopByName(L"TavTestT\u00f6pWnd", L"Отчёт за июнь");
+  BringWindowToTopByName(rt::FromAnsi(kHelperClass), std::wstring(L"Отчёт за июнь\0x", 15));
+  PumpFor(100);
+  EXPECT_EQ(::GetTopWindow(nullptr), other);
+
   // Closing: every match gets WM_CLOSE; the helper ends with its last window.
   CloseWindows(L"ОТЧЁТ", L"", 3);
   EXPECT_EQ(Captions(std::vector<HWND>{other}), (std::set<std::wstring>{L"Прочее"}));
   EXPECT_EQ(TopWindows::Count(), 1);
   CloseWindows(L"", rt::FromAnsi(kHelperClass), 0);
   EXPECT_TRUE(helper.Ended(5000));
+}
+
+TEST(WindowsTrayMenus, ClosingDoesNotWaitForAProgramThatDoesNotAnswer) {
+  // A window of a program that takes no messages for half a minute, and one
+  // of ours that answers.
+  TopWindows hung({L"Не отвечает: отчёт"}, true);
+  ASSERT_EQ(TopWindows::Count(), 1);
+  WatchedForm form;
+  form.SetCaption(L"Отвечает: отчёт");
+  form.Show();
+  PumpFor(50);
+
+  const DWORD start = ::GetTickCount();
+  CloseWindows(L"отчёт", L"", 2);
+  const DWORD waited = ::GetTickCount() - start;
+  EXPECT_LT(waited, 10000u) << "the caller was held by the program that does not answer";
+  EXPECT_FALSE(form.IsLoaded()) << "the window that answers is closed";
 }
 
 TEST(WindowsTrayMenus, FlashingIsCountedAndSurvivesHandlers) {
@@ -267,6 +303,14 @@ TEST(WindowsTrayMenus, IconsAndUpperCaseBoxes) {
     EXPECT_NE(::SendMessageA(hwnd, WM_GETICON, ICON_SMALL, 0), 0);
   }
 
+  // A name the code page cannot carry, or one cut at a NUL, would load the
+  // icon of another name: it loads none.
+  for (const std::wstring& name : {std::wstring(L"ILI_Calculat\u00f6r"), std::wstring(L"ILI_Calculator\0x", 16)}) {
+    SetWindowIcons(form.hWnd(), name, false);
+    EXPECT_EQ(::SendMessageA(form.hWnd(), WM_GETICON, ICON_BIG, 0), 0) << tavtest::Utf8(name);
+    EXPECT_NE(::SendMessageA(owner.hWnd(), WM_GETICON, ICON_BIG, 0), 0);
+  }
+
   SetEditUpperCase(form.hWnd(), true);
   for (forms::TextBox* box : {&form.txt, &form.txtInside, &form.txtInFrame}) {
     EXPECT_TRUE(::GetWindowLongA(box->hWnd(), GWL_STYLE) & ES_UPPERCASE) << box->Name();
@@ -353,11 +397,18 @@ TEST(WindowsTrayMenus, NotificationIconReachesItsForm) {
   PumpUntil(3000, [&] { return TrayIconWindows().size() == before; });
   EXPECT_EQ(TrayIconWindows().size(), before);
 
-  // An icon whose form unloads goes with it.
+  // An icon whose form unloads goes with it: deleted when the window is
+  // destroyed (Wine's tray would drop it by itself within half a second).
   ASSERT_TRUE(TrayIconAdd(form, 9, icon, L"Уходит с формой"));
   PumpUntil(3000, [&] { return TrayIconWindows().size() > before; });
   EXPECT_EQ(TrayIconWindows().size(), before + 1);
+  const HWND owner = form.hWnd();
+  std::vector<std::pair<HWND, UINT>> deleted;
+  rt::ScopedHook<detail::NotifyIconHook> seen(detail::NotifyIcon(), [&](DWORD message, HWND hwnd, UINT id) {
+    if (message == NIM_DELETE) deleted.push_back({hwnd, id});
+  });
   form.Unload();
+  EXPECT_EQ(deleted, (std::vector<std::pair<HWND, UINT>>{{owner, 9u}}));
   PumpUntil(3000, [&] { return TrayIconWindows().size() == before; });
   EXPECT_EQ(TrayIconWindows().size(), before);
 
