@@ -14,25 +14,10 @@ namespace mdlAPIUtils {
 
 namespace {
 
-constexpr DWORD kStillActive = 259;
-
 void ShowStop(const std::wstring& text) { rt::MsgBox(text, MB_OK | MB_ICONSTOP); }
 
 std::wstring CallFailed(DWORD code, const wchar_t* call) {
   return L"Ошибка " + rt::ToText(code) + L" в функции " + call;
-}
-
-// Waits for the process, letting the thread's window messages run as soon as
-// they arrive; no polling.
-void WaitWithEvents(HANDLE process) {
-  for (;;) {
-    DWORD r = ::MsgWaitForMultipleObjects(1, &process, FALSE, INFINITE, QS_ALLINPUT);
-    if (r == WAIT_OBJECT_0 + 1) {
-      rt::DoEvents();
-      continue;
-    }
-    return;  // ended, or the handle cannot be waited on
-  }
 }
 
 std::wstring FileNamePart(const std::wstring& path) {
@@ -49,7 +34,13 @@ bool RunProcess(const std::wstring& sCommandLine, bool bHide, bool bDoEvents, bo
   si.dwFlags = STARTF_USESHOWWINDOW;
   si.wShowWindow = static_cast<WORD>(bHide ? SW_HIDE : SW_SHOWNORMAL);
   PROCESS_INFORMATION pi{};
-  std::string line = rt::ToAnsi(sCommandLine);
+  // A program named outside the code page would otherwise start another one
+  // through a stand-in letter.
+  std::string line;
+  if (!rt::TryToAnsi(sCommandLine, line, true)) {
+    rt::CaptureLastDllError(ERROR_INVALID_NAME);
+    return false;
+  }
   BOOL ok = ::CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS,
                              nullptr, nullptr, &si, &pi);
   rt::CaptureLastDllError();
@@ -59,10 +50,7 @@ bool RunProcess(const std::wstring& sCommandLine, bool bHide, bool bDoEvents, bo
   if (bNoWait) {
     lProcessId = static_cast<int32_t>(pi.dwProcessId);
   } else {
-    if (bDoEvents)
-      WaitWithEvents(process.get());
-    else
-      ::WaitForSingleObject(process.get(), INFINITE);
+    rt::WaitAnsweringMessages(process.get(), INFINITE, bDoEvents);
     lProcessId = 0;
   }
   return true;
@@ -70,12 +58,11 @@ bool RunProcess(const std::wstring& sCommandLine, bool bHide, bool bDoEvents, bo
 
 bool IsProcessRunning(int32_t lProcessId) {
   bool denied = false, notFound = false;
-  rt::unique_handle process =
-      SrvOpenProcess(lProcessId, PROCESS_QUERY_INFORMATION, false, denied, notFound);
-  if (!process) return false;
-  DWORD code = 0;
-  if (!::GetExitCodeProcess(process.get(), &code)) return false;
-  return code == kStillActive;
+  // Whether the process object is signalled, not whether its exit code is
+  // 259: a program can end with that code too.
+  rt::unique_handle process = SrvOpenProcess(lProcessId, PROCESS_QUERY_INFORMATION | SYNCHRONIZE,
+                                             false, denied, notFound);
+  return process && ::WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT;
 }
 
 rt::unique_handle SrvOpenProcess(int32_t lProcessId, int32_t lAccess, bool bShowErrors,
@@ -216,12 +203,18 @@ std::wstring GetWindowProcessName(HWND hWnd) {
 }
 
 int32_t FindProcessByName(const std::wstring& sExeName) {
+  // No program is named "", and a name that cannot be read (a process just
+  // starting, one that grants nothing) reads as "": it matches nothing. A
+  // process that has ended, still listed while a handle keeps it, is passed
+  // over for one that runs.
+  if (sExeName.empty()) return 0;
   std::vector<DWORD> ids;
   SrvEnumProcesses(ids, false);
   for (DWORD id : ids) {
     if (id == 0) continue;
-    if (rt::TextEquals(GetProcessName(static_cast<int32_t>(id), false, false), sExeName,
-                       rt::Compare::Text))
+    const std::wstring name = GetProcessName(static_cast<int32_t>(id), false, false);
+    if (!name.empty() && rt::TextEquals(name, sExeName, rt::Compare::Text) &&
+        IsProcessRunning(static_cast<int32_t>(id)))
       return static_cast<int32_t>(id);
   }
   return 0;
