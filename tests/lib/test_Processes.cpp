@@ -349,6 +349,34 @@ TEST(Processes, EnumeratesEveryProcessAndTheModulesOfOne) {
   EXPECT_EQ(image.rfind(L"\\Device\\", 0), 0u) << Utf8(image);
 }
 
+TEST(Processes, ListHoldsEveryProcessWhenTheyAreMoreThanTheFirstBufferHolds) {
+  // The list starts with room for 50 ids: more children than that, kept
+  // suspended, must all be listed.
+  std::vector<PROCESS_INFORMATION> children;
+  for (int i = 0; i < 60; ++i) {
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    std::string line = rt::ToAnsi(Child(L"exit 0"));
+    if (!::CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                          nullptr, &si, &pi))
+      break;
+    children.push_back(pi);
+  }
+  EXPECT_EQ(children.size(), 60u);
+  std::vector<DWORD> ids;
+  const int32_t n = SrvEnumProcesses(ids, true);
+  EXPECT_EQ(n, static_cast<int32_t>(ids.size()));
+  size_t missing = 0;
+  for (const PROCESS_INFORMATION& pi : children) {
+    missing += std::find(ids.begin(), ids.end(), pi.dwProcessId) == ids.end();
+    ::TerminateProcess(pi.hProcess, 0);
+    ::CloseHandle(pi.hThread);
+    ::CloseHandle(pi.hProcess);
+  }
+  EXPECT_EQ(missing, 0u);
+}
+
 TEST(Processes, FailuresShowTheirCallUnlessAskedNotTo) {
   tavtest::MessageBoxRecorder boxes;
   bool partial = false;
