@@ -137,6 +137,15 @@ int32_t GetLastErrorCode();
 bool SetClipboardTextRussian(const std::wstring& sText);
 
 namespace detail {
+// The texts of a shell operation as the ANSI calls take them. False, with
+// code 123 recorded, when one cannot be carried exactly: a stand-in letter
+// or a cut at a NUL would open another file or pass another argument.
+struct ShellTexts {
+  std::string Verb, File, Parameters, Directory;
+};
+bool ToAnsiShellTexts(const std::wstring& sOperation, const std::wstring& sFile,
+                      const std::wstring& sParameters, const std::wstring& sDirectory,
+                      ShellTexts& out);
 // The one road to the shell's ShellExecuteEx: tests put a recorder here
 // (rt::ScopedHook) so that no program or browser is started; empty, the
 // platform is called.

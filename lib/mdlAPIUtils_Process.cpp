@@ -250,12 +250,25 @@ SHELLEXECUTEINFOA BuildShellExecuteInfo(const std::string& sOperation, const std
   return info;
 }
 
+bool detail::ToAnsiShellTexts(const std::wstring& sOperation, const std::wstring& sFile,
+                              const std::wstring& sParameters, const std::wstring& sDirectory,
+                              ShellTexts& out) {
+  if (rt::TryToAnsi(sOperation, out.Verb, true) && rt::TryToAnsi(sFile, out.File, true) &&
+      rt::TryToAnsi(sParameters, out.Parameters, true) &&
+      rt::TryToAnsi(sDirectory, out.Directory, true))
+    return true;
+  rt::CaptureLastDllError(ERROR_INVALID_NAME);
+  return false;
+}
+
 INT_PTR ShellExecuteRecord(const std::wstring& sOperation, const std::wstring& sFile,
                            const std::wstring& sParameters, const std::wstring& sDirectory,
                            bool bSystemErrorUI) {
-  const std::string verb = rt::ToAnsi(sOperation), file = rt::ToAnsi(sFile),
-                    params = rt::ToAnsi(sParameters), dir = rt::ToAnsi(sDirectory);
-  SHELLEXECUTEINFOA info = BuildShellExecuteInfo(verb, file, params, dir, bSystemErrorUI);
+  detail::ShellTexts texts;
+  if (!detail::ToAnsiShellTexts(sOperation, sFile, sParameters, sDirectory, texts))
+    return SE_ERR_FNF;
+  SHELLEXECUTEINFOA info = BuildShellExecuteInfo(texts.Verb, texts.File, texts.Parameters,
+                                                 texts.Directory, bSystemErrorUI);
   const detail::ShellExecuteFn& hook = detail::ShellExecuteHook();
   if (hook)
     hook(info);
