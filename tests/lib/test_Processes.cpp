@@ -13,6 +13,7 @@
 #include "rt/App.h"
 #include "rt/Error.h"
 #include "rt/Handles.h"
+#include "rt/Process.h"
 #include "rt/Text.h"
 #include "support/HandleCount.h"
 #include "support/TestSupport.h"
@@ -291,6 +292,23 @@ TEST(Processes, ProgramNamedInCyrillicLetters) {
   EXPECT_TRUE(rt::TextEquals(GetProcessName(id, true, true), exe, rt::Compare::Text));
   ::SetEvent(event.get());
   EXPECT_TRUE(WaitGone(id));
+}
+
+TEST(RunProcess, ProgramNamedOutsideTheCodePageDoesNotStartALookAlike) {
+  // Müller.exe would reach Muller.exe through the code page's best fit, and a
+  // command line cut at a NUL would drop its tail.
+  tavtest::TempDir dir;
+  ASSERT_TRUE(::CopyFileA(rt::ToAnsi(tavtest::ExeDir() + kChildExe).c_str(),
+                          rt::ToAnsi(dir / L"Muller.exe").c_str(), FALSE));
+  const std::wstring lines[] = {L"\"" + (dir / L"Müller.exe") + L"\" exit 0",
+                                L"\"" + (dir / L"Muller.exe") + L"\" exit 0" + std::wstring(1, L'\0') + L" x"};
+  for (const std::wstring& line : lines) {
+    SCOPED_TRACE(Utf8(line));
+    int32_t id = 7;
+    EXPECT_FALSE(RunProcess(line, true, false, false, id));
+    EXPECT_EQ(rt::ErrorState().LastDllError, static_cast<uint32_t>(ERROR_INVALID_NAME));
+    EXPECT_FALSE(rt::StartProcess(line));
+  }
 }
 
 TEST(Processes, WindowNamesItsProgram) {
