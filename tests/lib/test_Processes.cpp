@@ -90,6 +90,27 @@ int TakeQuitCode() {
   return -1;
 }
 
+// A child started directly (kept suspended, or with a security of its own),
+// with its process handle; an empty handle when it could not start.
+struct RawChild {
+  rt::unique_handle process;
+  DWORD id = 0;
+};
+RawChild StartRawChild(const std::wstring& args, DWORD flags = 0,
+                       SECURITY_ATTRIBUTES* security = nullptr) {
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  std::string line = rt::ToAnsi(Child(args));
+  RawChild child;
+  if (::CreateProcessA(nullptr, line.data(), security, nullptr, FALSE, flags, nullptr, nullptr, &si, &pi)) {
+    ::CloseHandle(pi.hThread);
+    child.process.reset(pi.hProcess);
+    child.id = pi.dwProcessId;
+  }
+  return child;
+}
+
 // An id that no process has.
 int32_t UnusedProcessId() {
   std::vector<DWORD> ids;
@@ -249,33 +270,24 @@ TEST(Processes, KillByName) {
 TEST(Processes, NoProgramIsNamedByAnEmptyName) {
   // A program just starting (here kept suspended) has no name to read yet;
   // neither has one that grants nothing. "" finds and ends neither.
-  STARTUPINFOA si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  std::string line = rt::ToAnsi(Child(L"exit 0"));
-  ASSERT_TRUE(::CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
-                               nullptr, nullptr, &si, &pi));
-  rt::unique_handle process(pi.hProcess), thread(pi.hThread);
+  RawChild child = StartRawChild(L"exit 0", CREATE_SUSPENDED);
+  ASSERT_TRUE(child.process);
   EXPECT_EQ(FindProcessByName(L""), 0);
   EXPECT_FALSE(KillProcessByName(L""));
-  EXPECT_EQ(::WaitForSingleObject(process.get(), 0), static_cast<DWORD>(WAIT_TIMEOUT));
-  ::TerminateProcess(process.get(), 0);
+  EXPECT_EQ(::WaitForSingleObject(child.process.get(), 0), static_cast<DWORD>(WAIT_TIMEOUT));
+  ::TerminateProcess(child.process.get(), 0);
 }
 
 TEST(Processes, ProgramThatEndedWithTheStillActiveCodeHasEnded) {
   // 259 is STILL_ACTIVE and ERROR_NO_MORE_ITEMS alike; the process object,
   // kept by our handle, is what tells.
-  STARTUPINFOA si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  std::string line = rt::ToAnsi(Child(L"exit 259"));
-  ASSERT_TRUE(::CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
-  rt::unique_handle process(pi.hProcess), thread(pi.hThread);
-  ASSERT_EQ(::WaitForSingleObject(process.get(), 10000), WAIT_OBJECT_0);
+  RawChild child = StartRawChild(L"exit 259");
+  ASSERT_TRUE(child.process);
+  ASSERT_EQ(::WaitForSingleObject(child.process.get(), 10000), WAIT_OBJECT_0);
   DWORD code = 0;
-  ::GetExitCodeProcess(process.get(), &code);
+  ::GetExitCodeProcess(child.process.get(), &code);
   ASSERT_EQ(code, 259u);
-  EXPECT_FALSE(IsProcessRunning(static_cast<int32_t>(pi.dwProcessId)));
+  EXPECT_FALSE(IsProcessRunning(static_cast<int32_t>(child.id)));
 }
 
 TEST(Processes, ProgramNamedInCyrillicLetters) {
@@ -335,21 +347,17 @@ TEST(Processes, ProtectedProcessIsRefusedWithoutMessage) {
   SECURITY_ATTRIBUTES sa{sizeof sa, &sd, FALSE};
   const std::wstring name = UniqueName(L"protected");
   rt::unique_handle event = NamedEvent(name);
-  STARTUPINFOA si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  std::string line = rt::ToAnsi(Child(L"wait " + name));
-  ASSERT_TRUE(::CreateProcessA(nullptr, line.data(), &sa, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
-  rt::unique_handle process(pi.hProcess), thread(pi.hThread);
+  RawChild child = StartRawChild(L"wait " + name, 0, &sa);
+  ASSERT_TRUE(child.process);
 
   bool denied = false, notFound = true;
-  EXPECT_FALSE(KillProcess(static_cast<int32_t>(pi.dwProcessId), 1, true, denied, notFound));
+  EXPECT_FALSE(KillProcess(static_cast<int32_t>(child.id), 1, true, denied, notFound));
   EXPECT_TRUE(denied);
   EXPECT_FALSE(notFound);
-  EXPECT_FALSE(IsProcessRunning(static_cast<int32_t>(pi.dwProcessId)));  // cannot be opened
+  EXPECT_FALSE(IsProcessRunning(static_cast<int32_t>(child.id)));  // cannot be opened
   EXPECT_EQ(FindProcessByName(L""), 0);  // nor named
   ::SetEvent(event.get());
-  EXPECT_EQ(::WaitForSingleObject(process.get(), 10000), WAIT_OBJECT_0);
+  EXPECT_EQ(::WaitForSingleObject(child.process.get(), 10000), WAIT_OBJECT_0);
 }
 
 TEST(Processes, EnumeratesEveryProcessAndTheModulesOfOne) {
@@ -370,27 +378,19 @@ TEST(Processes, EnumeratesEveryProcessAndTheModulesOfOne) {
 TEST(Processes, ListHoldsEveryProcessWhenTheyAreMoreThanTheFirstBufferHolds) {
   // The list starts with room for 50 ids: more children than that, kept
   // suspended, must all be listed.
-  std::vector<PROCESS_INFORMATION> children;
+  std::vector<RawChild> children;
   for (int i = 0; i < 60; ++i) {
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    std::string line = rt::ToAnsi(Child(L"exit 0"));
-    if (!::CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
-                          nullptr, &si, &pi))
-      break;
-    children.push_back(pi);
+    children.push_back(StartRawChild(L"exit 0", CREATE_SUSPENDED));
+    if (!children.back().process) break;
   }
-  EXPECT_EQ(children.size(), 60u);
+  EXPECT_TRUE(children.back().process);  // all sixty started
   std::vector<DWORD> ids;
   const int32_t n = SrvEnumProcesses(ids, true);
   EXPECT_EQ(n, static_cast<int32_t>(ids.size()));
   size_t missing = 0;
-  for (const PROCESS_INFORMATION& pi : children) {
-    missing += std::find(ids.begin(), ids.end(), pi.dwProcessId) == ids.end();
-    ::TerminateProcess(pi.hProcess, 0);
-    ::CloseHandle(pi.hThread);
-    ::CloseHandle(pi.hProcess);
+  for (const RawChild& child : children) {
+    missing += std::find(ids.begin(), ids.end(), child.id) == ids.end();
+    ::TerminateProcess(child.process.get(), 0);
   }
   EXPECT_EQ(missing, 0u);
 }
@@ -623,22 +623,12 @@ TEST(Event, CreatedTwiceAcrossProcessesThenWaitedFor) {
   EXPECT_EQ(text, L"");
   ASSERT_NE(ev, nullptr);
 
-  int32_t id = -1;
-  rt::unique_handle child;
-  {
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    std::string line = rt::ToAnsi(Child(L"event " + name));
-    ASSERT_TRUE(::CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
-    ::CloseHandle(pi.hThread);
-    child.reset(pi.hProcess);
-    id = static_cast<int32_t>(pi.dwProcessId);
-  }
+  RawChild child = StartRawChild(L"event " + name);
+  ASSERT_TRUE(child.process);
   DWORD code = 0;
-  ASSERT_EQ(::WaitForSingleObject(child.get(), 10000), WAIT_OBJECT_0);
-  ::GetExitCodeProcess(child.get(), &code);
-  EXPECT_EQ(code, 183u) << id;
+  ASSERT_EQ(::WaitForSingleObject(child.process.get(), 10000), WAIT_OBJECT_0);
+  ::GetExitCodeProcess(child.process.get(), &code);
+  EXPECT_EQ(code, 183u) << child.id;
 
   EXPECT_FALSE(WaitForNamedEvent(name, 0, ev, text));  // not signalled
   SetEventIfOpen(ev);
