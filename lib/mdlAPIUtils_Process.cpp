@@ -204,16 +204,19 @@ std::wstring GetWindowProcessName(HWND hWnd) {
 
 int32_t FindProcessByName(const std::wstring& sExeName) {
   // No program is named "", and a name that cannot be read (a process just
-  // starting, one that grants nothing) reads as "": it matches nothing. A
-  // process that has ended, still listed while a handle keeps it, is passed
-  // over for one that runs.
-  if (sExeName.empty()) return 0;
+  // starting, one that grants nothing) reads as "": it matches nothing. Nor
+  // is a program named with "?", which is where the code page had no byte
+  // for a letter of the real name: such a name reads with "?" and matches
+  // nothing either. A process that has ended, still listed while a handle
+  // keeps it, is passed over for one that runs.
+  if (sExeName.empty() || sExeName.find(L'?') != std::wstring::npos) return 0;
   std::vector<DWORD> ids;
   SrvEnumProcesses(ids, false);
   for (DWORD id : ids) {
     if (id == 0) continue;
     const std::wstring name = GetProcessName(static_cast<int32_t>(id), false, false);
-    if (!name.empty() && rt::TextEquals(name, sExeName, rt::Compare::Text) &&
+    if (!name.empty() && name.find(L'?') == std::wstring::npos &&
+        rt::TextEquals(name, sExeName, rt::Compare::Text) &&
         IsProcessRunning(static_cast<int32_t>(id)))
       return static_cast<int32_t>(id);
   }

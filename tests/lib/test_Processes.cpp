@@ -323,6 +323,30 @@ TEST(RunProcess, ProgramNamedOutsideTheCodePageDoesNotStartALookAlike) {
   }
 }
 
+TEST(Processes, ProgramNamedOutsideTheCodePageIsNotFoundByAStandIn) {
+  // Its name reads through the code page as "Дочерний?.exe"; no program is
+  // named with "?", so that name finds nothing.
+  tavtest::TempDir dir;
+  const std::wstring exe = dir / L"Дочерний中.exe";
+  ASSERT_TRUE(::CopyFileW((tavtest::ExeDir() + kChildExe).c_str(), exe.c_str(), FALSE));
+  const std::wstring name = UniqueName(L"standin");
+  rt::unique_handle event = NamedEvent(name);
+  std::wstring line = L"\"" + exe + L"\" wait " + name;
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  ASSERT_TRUE(::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+  rt::unique_handle process(pi.hProcess), thread(pi.hThread);
+  std::wstring read;  // once the new process can be read
+  for (int i = 0; i < 200 && read.empty(); ++i, ::Sleep(50))
+    read = GetProcessName(static_cast<int32_t>(pi.dwProcessId), false, false);
+  EXPECT_EQ(read, L"Дочерний?.exe");
+  EXPECT_EQ(FindProcessByName(L"Дочерний?.exe"), 0);
+  EXPECT_FALSE(KillProcessByName(L"ДОЧЕРНИЙ?.EXE"));
+  ::SetEvent(event.get());
+  EXPECT_EQ(::WaitForSingleObject(process.get(), 10000), WAIT_OBJECT_0);
+}
+
 TEST(Processes, WindowNamesItsProgram) {
   const std::wstring title = UniqueName(L"window");
   int32_t id = StartChild(L"window " + title);
