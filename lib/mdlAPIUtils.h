@@ -39,12 +39,14 @@ void ShowStop(const std::wstring& sText);
 
 // Starts sCommandLine with its window hidden (bHide) or normal. With bNoWait
 // lProcessId receives the new process's id; otherwise the call waits for the
-// program to end, letting the interface handle its messages meanwhile when
-// bDoEvents, and lProcessId becomes 0. True when the program was started.
+// program to end, answering meanwhile what other threads and programs send to
+// the caller's windows, and letting the interface handle its own messages too
+// when bDoEvents; lProcessId becomes 0. True when the program was started; a
+// command line the code page cannot carry exactly starts nothing (false).
 bool RunProcess(const std::wstring& sCommandLine, bool bHide, bool bDoEvents, bool bNoWait,
                 int32_t& lProcessId);
-// True while the process has not ended; a process that cannot be opened
-// counts as ended.
+// True while the process has not ended (its object is not signalled, whatever
+// its exit code); a process that cannot be opened counts as ended.
 bool IsProcessRunning(int32_t lProcessId);
 
 // OpenProcess. Codes 5 and 87 are never shown but reported in bAccessDenied
@@ -68,8 +70,8 @@ std::wstring SrvGetProcessImageFileName(HANDLE hProcess, bool bShowErrors);
 std::wstring GetProcessName(int32_t lProcessId, bool bFullPath, bool bShowErrors);
 // The full path of the program that owns the window.
 std::wstring GetWindowProcessName(HWND hWnd);
-// The id of the first process whose program file is sExeName (any letter
-// case); 0 when none is.
+// The id of the first running process whose program file is sExeName (any
+// letter case); 0 when none is. No program is named "" or with "?".
 int32_t FindProcessByName(const std::wstring& sExeName);
 bool KillProcessByName(const std::wstring& sExeName);
 
@@ -140,6 +142,15 @@ int32_t GetLastErrorCode();
 bool SetClipboardTextRussian(const std::wstring& sText);
 
 namespace detail {
+// The texts of a shell operation as the ANSI calls take them. False, with
+// code 123 recorded, when one cannot be carried exactly: a stand-in letter
+// or a cut at a NUL would open another file or pass another argument.
+struct ShellTexts {
+  std::string Verb, File, Parameters, Directory;
+};
+bool ToAnsiShellTexts(const std::wstring& sOperation, const std::wstring& sFile,
+                      const std::wstring& sParameters, const std::wstring& sDirectory,
+                      ShellTexts& out);
 // The one road to the shell's ShellExecuteEx: tests put a recorder here
 // (rt::ScopedHook) so that no program or browser is started; empty, the
 // platform is called.

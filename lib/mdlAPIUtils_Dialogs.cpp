@@ -314,12 +314,15 @@ bool OpenDocument(HWND hWndOwner, const std::wstring& sOperation, const std::wst
                   const std::wstring& sParameters, const std::wstring& sDirectory,
                   int32_t lShowCmd, bool bSystemErrorUI) {
   const std::wstring ext = mdlDirAndFileUtilities::GetFileExt(sFile);
-  const std::string verb = rt::ToAnsi(sOperation), file = rt::ToAnsi(sFile),
-                    params = rt::ToAnsi(sParameters), dir = rt::ToAnsi(sDirectory);
-  auto orNull = [](const std::string& s) { return s.empty() ? nullptr : s.c_str(); };
-  const INT_PTR code = reinterpret_cast<INT_PTR>(::ShellExecuteA(
-      hWndOwner, orNull(verb), file.c_str(), orNull(params), orNull(dir), lShowCmd));
-  rt::CaptureLastDllError();
+  detail::ShellTexts texts;
+  INT_PTR code = SE_ERR_FNF;
+  if (detail::ToAnsiShellTexts(sOperation, sFile, sParameters, sDirectory, texts)) {
+    auto orNull = [](const std::string& s) { return s.empty() ? nullptr : s.c_str(); };
+    code = reinterpret_cast<INT_PTR>(::ShellExecuteA(hWndOwner, orNull(texts.Verb), texts.File.c_str(),
+                                                     orNull(texts.Parameters),
+                                                     orNull(texts.Directory), lShowCmd));
+    rt::CaptureLastDllError();
+  }
   if (code > 32) return true;
   if (code == SE_ERR_NOASSOC) {
     rt::MsgBox(L"Программа для просмотра " + ext + L" не обнаружена. \r\nОткрыть документ невозможно.",

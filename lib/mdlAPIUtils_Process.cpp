@@ -14,23 +14,8 @@ namespace mdlAPIUtils {
 
 namespace {
 
-constexpr DWORD kStillActive = 259;
-
 std::wstring CallFailed(DWORD code, const wchar_t* call) {
   return L"Ошибка " + rt::ToText(code) + L" в функции " + call;
-}
-
-// Waits for the process, letting the thread's window messages run as soon as
-// they arrive; no polling.
-void WaitWithEvents(HANDLE process) {
-  for (;;) {
-    DWORD r = ::MsgWaitForMultipleObjects(1, &process, FALSE, INFINITE, QS_ALLINPUT);
-    if (r == WAIT_OBJECT_0 + 1) {
-      rt::DoEvents();
-      continue;
-    }
-    return;  // ended, or the handle cannot be waited on
-  }
 }
 
 std::wstring FileNamePart(const std::wstring& path) {
@@ -47,7 +32,13 @@ bool RunProcess(const std::wstring& sCommandLine, bool bHide, bool bDoEvents, bo
   si.dwFlags = STARTF_USESHOWWINDOW;
   si.wShowWindow = static_cast<WORD>(bHide ? SW_HIDE : SW_SHOWNORMAL);
   PROCESS_INFORMATION pi{};
-  std::string line = rt::ToAnsi(sCommandLine);
+  // A program named outside the code page would otherwise start another one
+  // through a stand-in letter.
+  std::string line;
+  if (!rt::TryToAnsi(sCommandLine, line, true)) {
+    rt::CaptureLastDllError(ERROR_INVALID_NAME);
+    return false;
+  }
   BOOL ok = ::CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS,
                              nullptr, nullptr, &si, &pi);
   rt::CaptureLastDllError();
@@ -57,10 +48,7 @@ bool RunProcess(const std::wstring& sCommandLine, bool bHide, bool bDoEvents, bo
   if (bNoWait) {
     lProcessId = static_cast<int32_t>(pi.dwProcessId);
   } else {
-    if (bDoEvents)
-      WaitWithEvents(process.get());
-    else
-      ::WaitForSingleObject(process.get(), INFINITE);
+    rt::WaitAnsweringMessages(process.get(), INFINITE, bDoEvents);
     lProcessId = 0;
   }
   return true;
@@ -68,12 +56,11 @@ bool RunProcess(const std::wstring& sCommandLine, bool bHide, bool bDoEvents, bo
 
 bool IsProcessRunning(int32_t lProcessId) {
   bool denied = false, notFound = false;
-  rt::unique_handle process =
-      SrvOpenProcess(lProcessId, PROCESS_QUERY_INFORMATION, false, denied, notFound);
-  if (!process) return false;
-  DWORD code = 0;
-  if (!::GetExitCodeProcess(process.get(), &code)) return false;
-  return code == kStillActive;
+  // Whether the process object is signalled, not whether its exit code is
+  // 259: a program can end with that code too.
+  rt::unique_handle process = SrvOpenProcess(lProcessId, PROCESS_QUERY_INFORMATION | SYNCHRONIZE,
+                                             false, denied, notFound);
+  return process && ::WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT;
 }
 
 rt::unique_handle SrvOpenProcess(int32_t lProcessId, int32_t lAccess, bool bShowErrors,
@@ -214,12 +201,21 @@ std::wstring GetWindowProcessName(HWND hWnd) {
 }
 
 int32_t FindProcessByName(const std::wstring& sExeName) {
+  // No program is named "", and a name that cannot be read (a process just
+  // starting, one that grants nothing) reads as "": it matches nothing. Nor
+  // is a program named with "?", which is where the code page had no byte
+  // for a letter of the real name: such a name reads with "?" and matches
+  // nothing either. A process that has ended, still listed while a handle
+  // keeps it, is passed over for one that runs.
+  if (sExeName.empty() || sExeName.find(L'?') != std::wstring::npos) return 0;
   std::vector<DWORD> ids;
   SrvEnumProcesses(ids, false);
   for (DWORD id : ids) {
     if (id == 0) continue;
-    if (rt::TextEquals(GetProcessName(static_cast<int32_t>(id), false, false), sExeName,
-                       rt::Compare::Text))
+    const std::wstring name = GetProcessName(static_cast<int32_t>(id), false, false);
+    if (!name.empty() && name.find(L'?') == std::wstring::npos &&
+        rt::TextEquals(name, sExeName, rt::Compare::Text) &&
+        IsProcessRunning(static_cast<int32_t>(id)))
       return static_cast<int32_t>(id);
   }
   return 0;
@@ -255,12 +251,25 @@ SHELLEXECUTEINFOA BuildShellExecuteInfo(const std::string& sOperation, const std
   return info;
 }
 
+bool detail::ToAnsiShellTexts(const std::wstring& sOperation, const std::wstring& sFile,
+                              const std::wstring& sParameters, const std::wstring& sDirectory,
+                              ShellTexts& out) {
+  if (rt::TryToAnsi(sOperation, out.Verb, true) && rt::TryToAnsi(sFile, out.File, true) &&
+      rt::TryToAnsi(sParameters, out.Parameters, true) &&
+      rt::TryToAnsi(sDirectory, out.Directory, true))
+    return true;
+  rt::CaptureLastDllError(ERROR_INVALID_NAME);
+  return false;
+}
+
 INT_PTR ShellExecuteRecord(const std::wstring& sOperation, const std::wstring& sFile,
                            const std::wstring& sParameters, const std::wstring& sDirectory,
                            bool bSystemErrorUI) {
-  const std::string verb = rt::ToAnsi(sOperation), file = rt::ToAnsi(sFile),
-                    params = rt::ToAnsi(sParameters), dir = rt::ToAnsi(sDirectory);
-  SHELLEXECUTEINFOA info = BuildShellExecuteInfo(verb, file, params, dir, bSystemErrorUI);
+  detail::ShellTexts texts;
+  if (!detail::ToAnsiShellTexts(sOperation, sFile, sParameters, sDirectory, texts))
+    return SE_ERR_FNF;
+  SHELLEXECUTEINFOA info = BuildShellExecuteInfo(texts.Verb, texts.File, texts.Parameters,
+                                                 texts.Directory, bSystemErrorUI);
   const detail::ShellExecuteFn& hook = detail::ShellExecuteHook();
   if (hook)
     hook(info);

@@ -47,21 +47,23 @@ std::wstring detail::ServiceErrorText(const std::wstring& sCall, DWORD lCode,
 
 bool GetServiceStatus(const std::wstring& sMachineName, const std::wstring& sDatabaseName,
                       const std::wstring& sServiceName, SERVICE_STATUS& Status) {
-  auto fail = [&](const wchar_t* call) {
-    DWORD code = ::GetLastError();
+  auto fail = [&](const wchar_t* call, DWORD code) {
     rt::CaptureLastDllError(code);
     // No such service is an answer, not an error.
     if (code != ERROR_SERVICE_DOES_NOT_EXIST)
       rt::MsgBox(detail::ServiceErrorText(call, code, sDatabaseName), MB_OK | MB_ICONSTOP);
     return false;
   };
-  const std::string machine = rt::ToAnsi(sMachineName), database = rt::ToAnsi(sDatabaseName),
-                    service = rt::ToAnsi(sServiceName);
+  // A name the code page cannot carry exactly would reach another service.
+  std::string machine, database, service;
+  if (!rt::TryToAnsi(sMachineName, machine, true) || !rt::TryToAnsi(sDatabaseName, database, true))
+    return fail(L"OpenSCManager", ERROR_INVALID_NAME);
+  if (!rt::TryToAnsi(sServiceName, service, true)) return fail(L"OpenService", ERROR_INVALID_NAME);
   ServiceHandle manager(::OpenSCManagerA(OrNull(machine), OrNull(database), GENERIC_READ));
-  if (!manager.h) return fail(L"OpenSCManager");
+  if (!manager.h) return fail(L"OpenSCManager", ::GetLastError());
   ServiceHandle handle(::OpenServiceA(manager.h, service.c_str(), SERVICE_QUERY_STATUS));
-  if (!handle.h) return fail(L"OpenService");
-  if (!::QueryServiceStatus(handle.h, &Status)) return fail(L"QueryServiceStatus");
+  if (!handle.h) return fail(L"OpenService", ::GetLastError());
+  if (!::QueryServiceStatus(handle.h, &Status)) return fail(L"QueryServiceStatus", ::GetLastError());
   return true;
 }
 

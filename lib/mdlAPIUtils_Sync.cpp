@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "lib/mdlAPIUtils.h"
+#include "rt/App.h"
 #include "rt/Error.h"
 #include "rt/Text.h"
 
@@ -12,13 +13,25 @@ bool SetMailOwnership_TermSrv(const std::wstring& sMutexName, bool bInitialOwner
                               std::wstring& sErrMsg) {
   sErrMsg.clear();
   hMutex = nullptr;  // an out value: what the caller held stays the caller's
-  const std::string name = rt::ToAnsi(sMutexName);
+  // An empty name would make a mutex of its own for every caller, and a name
+  // the code page cannot carry exactly would reach another name's mutex.
+  std::string name;
+  if (sMutexName.empty() || !rt::TryToAnsi(sMutexName, name, true)) {
+    rt::CaptureLastDllError(ERROR_INVALID_NAME);
+    sErrMsg = L"Ошибка в функции " + sCallerName + L" при выполнении CreateMutex (" +
+              rt::ToText(ERROR_INVALID_NAME) + L")";
+    return false;
+  }
   hMutex = ::CreateMutexA(nullptr, bInitialOwner ? TRUE : FALSE, name.c_str());
   const DWORD created = ::GetLastError();
   rt::CaptureLastDllError(created);
   bool owned = false;
-  if (hMutex) {
-    switch (::WaitForSingleObject(hMutex, static_cast<DWORD>(lTimeout))) {
+  if (hMutex && bInitialOwner && created != ERROR_ALREADY_EXISTS) {
+    // Made now and ours from the start: a wait would own it a second time,
+    // and the release would give up only one of the two.
+    owned = true;
+  } else if (hMutex) {
+    switch (rt::WaitAnsweringMessages(hMutex, static_cast<DWORD>(lTimeout), false)) {
       case WAIT_OBJECT_0:
         owned = true;
         break;
@@ -57,7 +70,7 @@ bool WaitForNamedEvent(const std::wstring& sEventName, int32_t lTimeout, HANDLE&
                        std::wstring& sErrMsg) {
   sErrMsg.clear();
   if (hEvent) {
-    switch (::WaitForSingleObject(hEvent, static_cast<DWORD>(lTimeout))) {
+    switch (rt::WaitAnsweringMessages(hEvent, static_cast<DWORD>(lTimeout), false)) {
       case WAIT_TIMEOUT:
         return false;
       case WAIT_FAILED:
@@ -69,7 +82,14 @@ bool WaitForNamedEvent(const std::wstring& sEventName, int32_t lTimeout, HANDLE&
         return true;
     }
   }
-  const std::string name = rt::ToAnsi(sEventName);
+  // A name the code page cannot carry exactly would reach another name's
+  // event.
+  std::string name;
+  if (!rt::TryToAnsi(sEventName, name, true)) {
+    rt::CaptureLastDllError(ERROR_INVALID_NAME);
+    sErrMsg = L"Ошибка при выполнении CreateEventA (" + rt::ToText(ERROR_INVALID_NAME) + L")";
+    return true;
+  }
   hEvent = ::CreateEventA(nullptr, TRUE, FALSE, name.c_str());
   const DWORD code = ::GetLastError();
   rt::CaptureLastDllError(code);

@@ -98,7 +98,9 @@ std::wstring LookupUserDomain(const std::wstring& sAccountName) {
   char domain[257] = {};
   DWORD domainSize = sizeof domain;
   SID_NAME_USE use{};
-  const std::string account = rt::ToAnsi(sAccountName);
+  // A name the code page cannot carry exactly would be another account's.
+  std::string account;
+  if (!rt::TryToAnsi(sAccountName, account, true)) return {};
   BOOL ok = ::LookupAccountNameA(nullptr, account.c_str(), sid, &sidSize, domain, &domainSize, &use);
   rt::CaptureLastDllError();
   if (!ok) return {};

@@ -31,17 +31,8 @@ bool IsDevelopmentRun(bool bIgnoreErrors) {
 
 void Wait(float sngSeconds) {
   if (!(sngSeconds > 0)) return;
-  const ULONGLONG start = ::GetTickCount64();
-  const double total = static_cast<double>(sngSeconds) * 1000.0;
-  for (;;) {
-    rt::DoEvents();
-    const double elapsed = static_cast<double>(::GetTickCount64() - start);
-    if (elapsed >= total) return;
-    const double left = total - elapsed;
-    // Sleeps until a message arrives or the time is up.
-    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, left > 0x7FFFFFFE ? 0x7FFFFFFE : static_cast<DWORD>(left) + 1,
-                                QS_ALLINPUT);
-  }
+  const double ms = static_cast<double>(sngSeconds) * 1000.0;
+  rt::WaitAnsweringMessages(nullptr, ms >= 0xFFFFFFFE ? 0xFFFFFFFE : static_cast<DWORD>(ms) + 1, true);
 }
 
 void SetHandCursor(bool bOn, forms::Control& oControl, HCURSOR oMouseIcon) {

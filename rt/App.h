@@ -74,8 +74,20 @@ void SetMessageFilter(MessageFilter filter);
 // dispatched. DoEvents and every modal loop of the library use it, so that a
 // message meets the same handling wherever it is taken off the queue.
 void DispatchThreadMessage(MSG& msg);
-// Runs the window messages waiting for this thread, then returns.
-void DoEvents();
+// Runs the window messages waiting for this thread, then returns. A WM_QUIT
+// is not dispatched: it ends the run and is posted again, with its code, for
+// the program's own loop; true then.
+bool DoEvents();
+// The one blocking wait of the library: until the object is signalled or
+// timeoutMs has passed (INFINITE: no limit; a null object: only the time).
+// Meanwhile the messages that other threads and processes send to this
+// thread's windows are answered, so that a program that sends to every
+// top-level window (a broadcast of WM_SETTINGCHANGE) is never blocked by the
+// waiting thread; with runEvents the thread's other messages run as they
+// arrive (DoEvents), without it nothing else of the interface runs. A WM_QUIT
+// stays for the program's loop. The result is WaitForSingleObject's:
+// WAIT_OBJECT_0, WAIT_ABANDONED, WAIT_TIMEOUT or WAIT_FAILED.
+DWORD WaitAnsweringMessages(HANDLE object, DWORD timeoutMs, bool runEvents);
 
 // The application-wide mouse pointer: 0 default, 11 hourglass (others as the
 // forms know them). Setting it changes the cursor at once.

@@ -1,6 +1,8 @@
 #include "rt/Process.h"
 
+#include "rt/App.h"
 #include "rt/Error.h"
+#include "rt/FileSystem.h"
 #include "rt/Text.h"
 
 namespace rt {
@@ -9,7 +11,9 @@ unique_handle StartProcess(const std::wstring& commandLine, const std::wstring& 
   STARTUPINFOA si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
-  std::string line = ToAnsi(commandLine), dir = ToAnsi(startDir);
+  // Exact, as paths are: a stand-in letter would start another program.
+  std::string line, dir;
+  if (!ToAnsiPath(commandLine, line) || !ToAnsiPath(startDir, dir)) return unique_handle();
   if (!::CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
                         dir.empty() ? nullptr : dir.c_str(), &si, &pi)) {
     RecordWin32Error(FileOp::Open);
@@ -20,7 +24,7 @@ unique_handle StartProcess(const std::wstring& commandLine, const std::wstring& 
 }
 
 bool WaitProcess(HANDLE process, DWORD timeoutMs, DWORD& exitCode) {
-  if (::WaitForSingleObject(process, timeoutMs) != WAIT_OBJECT_0) return false;
+  if (WaitAnsweringMessages(process, timeoutMs, false) != WAIT_OBJECT_0) return false;
   return ::GetExitCodeProcess(process, &exitCode) != 0;
 }
 

@@ -11,6 +11,9 @@
 //                       ends with 0 when no text came back, 183 when the
 //                       text tells that the event existed, 1 otherwise
 //   record FILE ARG     writes ARG into FILE (a document handler)
+//   broadcast -         sends WM_SETTINGCHANGE ("Environment") to every
+//                       top-level window, as installers do, giving each
+//                       window at most 5 s to answer; ends with 0
 //   version -           ends with IsWinNT * 100000 + platform id * 10000 +
 //                       major * 100 + minor, as GetWinVersionInfo reads them
 #include <windows.h>
@@ -70,6 +73,11 @@ int main(int argc, char** argv) {
     if (!h) return 1;
     if (text.empty()) return 0;
     return text == L"Ошибка при выполнении CreateEventA (183)" ? 183 : 1;
+  }
+  if (mode == "broadcast") {
+    ::SendMessageTimeoutA(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>("Environment"),
+                          SMTO_NORMAL, 5000, nullptr);
+    return 0;
   }
   if (mode == "version") {
     mdlAPIUtils::WinVersionRecord v;

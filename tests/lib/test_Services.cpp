@@ -50,6 +50,20 @@ TEST(Services, OwnServiceStartsRunsStopsAndGoes) {
   EXPECT_TRUE(IsServiceRunning(L"", L"", rt::FromAnsi(name)));
   // The service's name in any letter case.
   EXPECT_TRUE(IsServiceRunning(L"", L"", rt::LCase(rt::FromAnsi(name))));
+  {
+    // Names that the running service's name would answer for, cut at a NUL
+    // or through a stand-in letter, are refused.
+    tavtest::MessageBoxRecorder boxes;
+    const std::wstring running = rt::FromAnsi(name);
+    for (const std::wstring& other : {running + std::wstring(1, L'\0') + L"Evil", running + L"中"}) {
+      SCOPED_TRACE(Utf8(other));
+      boxes.Calls.clear();
+      EXPECT_FALSE(IsServiceRunning(L"", L"", other));
+      EXPECT_EQ(boxes.Calls.size(), 1u);
+      for (const auto& call : boxes.Calls)
+        EXPECT_EQ(call.Text, L"Ошибка 123 при выполнении функции OpenService: неверное имя службы");
+    }
+  }
 
   SERVICE_STATUS stop{};
   EXPECT_TRUE(::ControlService(service.h, SERVICE_CONTROL_STOP, &stop)) << ::GetLastError();
@@ -84,6 +98,14 @@ TEST(Services, FailuresOfTheManagerAreExplained) {
       << Utf8(boxes.Calls[0].Text);
   EXPECT_NE(boxes.Calls[1].Text.find(L" при выполнении функции OpenService"), std::wstring::npos)
       << Utf8(boxes.Calls[1].Text);
+}
+
+TEST(Services, NameThatCannotBeCarriedExactlyIsRefused) {
+  // A database name cut at a NUL would open the active database.
+  tavtest::MessageBoxRecorder boxes;
+  EXPECT_FALSE(IsServiceRunning(L"", std::wstring(L"ServicesActive\0x", 16), L"TavNoSuchService"));
+  ASSERT_EQ(boxes.Calls.size(), 1u);
+  EXPECT_EQ(boxes.Calls[0].Text, L"Ошибка 123 при выполнении функции OpenSCManager");
 }
 
 TEST(Services, EveryExplanationText) {

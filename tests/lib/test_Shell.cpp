@@ -161,3 +161,26 @@ TEST(OpenDocument, OtherFailuresTryTheShellOnce) {
     }
   }
 }
+
+TEST(OpenDocument, NameThatCannotBeCarriedExactlyOpensNothing) {
+  // A stand-in letter (u for ü, ? for 中) or a cut at a NUL would open
+  // another file or pass another argument: neither operation reaches the
+  // shell, and each tells the failure as the shell's "file not found".
+  tavtest::TempDir dir;
+  const std::wstring texts[][2] = {
+      {dir / L"Müller.txt", L""},
+      {dir / L"счёт中.txt", L""},
+      {dir / L"счёт.txt", std::wstring(L"/p\0x", 4)},
+  };
+  for (const auto& t : texts) {
+    SCOPED_TRACE(Utf8(t[0] + L" " + t[1]));
+    tavtest::MessageBoxRecorder boxes;
+    ShellRecorder shell(42);
+    EXPECT_FALSE(ExecuteShellOperation(nullptr, L"open", t[0], t[1], L"", SW_SHOWNORMAL, false));
+    EXPECT_FALSE(OpenDocument(nullptr, L"open", t[0], t[1], L"", SW_SHOWNORMAL, false));
+    EXPECT_TRUE(shell.Calls.empty());
+    ASSERT_EQ(boxes.Calls.size(), 2u);
+    EXPECT_EQ(boxes.Calls[0].Text, L"Ошибка 2 при выполнении операции.");
+    EXPECT_EQ(boxes.Calls[1].Text, L"Ошибка с кодом 2 при открытии документа " + t[0] + L".");
+  }
+}

@@ -89,6 +89,17 @@ TEST(Names, ComputerUserAndDomain) {
       << Utf8(GetCurrentUserName(true));
   EXPECT_EQ(LookupUserDomain(L""), L"");
   EXPECT_EQ(LookupUserDomain(L"Нет такого пользователя"), L"");
+  // A look-alike of the account's name (a letter with diaeresis, which the
+  // code page has only as a best fit) or the name with a tail after a NUL is
+  // another account, not this one.
+  std::wstring alike = user;
+  const std::wstring plain = L"aeiouAEIOU", marked = L"äëïöüÄËÏÖÜ";
+  const size_t at = alike.find_first_of(plain);
+  if (at != std::wstring::npos) {
+    alike[at] = marked[plain.find(alike[at])];
+    EXPECT_EQ(LookupUserDomain(alike), L"") << Utf8(alike);
+  }
+  EXPECT_EQ(LookupUserDomain(user + std::wstring(1, L'\0') + L"x"), L"");
 }
 
 TEST(TimeZone, BiasesOfTheZoneThisRunIsIn) {
