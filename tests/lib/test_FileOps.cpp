@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,10 @@ std::vector<std::wstring> Names(const std::wstring& pattern) {
   std::vector<std::wstring> names;
   rt::ListDir(pattern, rt::attr::Hidden | rt::attr::System | rt::attr::Directory, names);
   std::erase_if(names, [](const std::wstring& n) { return n == L"." || n == L".."; });
+  return names;
+}
+std::vector<std::wstring> Sorted(std::vector<std::wstring> names) {
+  std::sort(names.begin(), names.end());
   return names;
 }
 }  // namespace
@@ -138,6 +143,74 @@ TEST(Files, DeleteFilesByMaskKillFileAndMoveByCopy) {
   EXPECT_EQ(ReadBytes(dir / L"src.bin"), "stays");
 }
 
+TEST(Files, AMoveOntoTheSameFileKeepsItAndTakesOverTheLetterCase) {
+  TempDir dir;
+  for (const wchar_t* name : {L"a.txt", L"b.txt", L"c.txt"}) WriteBytes(dir / name, A(name));
+  MoveFileByCopy(dir / L"a.txt", dir / L"a.txt");
+  MoveFileByCopy(dir / L"b.txt", dir / L"B.TXT");
+  MoveFileByCopy(dir / L"c.txt", dir / L".\\c.txt");
+  EXPECT_EQ(Sorted(Names(dir / L"*")), (std::vector<std::wstring>{L"B.TXT", L"a.txt", L"c.txt"}));
+  for (const wchar_t* name : {L"a.txt", L"B.TXT", L"c.txt"}) EXPECT_EQ(ReadBytes(dir / name), rt::ToAnsi(rt::LCase(name)));
+}
+
+TEST(Files, OnlyAsteriskAndQuestionMarkAreWildcardsOfADelete) {
+  TempDir dir;
+  for (const wchar_t* name : {L"report#1.txt", L"report21.txt", L"report31.txt", L"[ab].txt", L"a.txt", L"b.txt",
+                              L"h#1.txt", L"README"})
+    WriteBytes(dir / name, "x");
+  SetAttributes(dir / L"h#1.txt", FILE_ATTRIBUTE_HIDDEN);
+  tavtest::MessageBoxRecorder boxes;
+  for (bool fso : {false, true}) {
+    // A folder without a file name names no file.
+    DeleteFiles(dir.Path(), fso);
+  }
+  EXPECT_EQ(Names(dir / L"*").size(), 8u);
+  DeleteFiles(dir / L"report#1.txt", true);
+  DeleteFiles(dir / L"[ab].txt", true);
+  DeleteFiles(dir / L"h#1.txt", true);
+  EXPECT_EQ(Sorted(Names(dir / L"*")),
+            (std::vector<std::wstring>{L"README", L"a.txt", L"b.txt", L"report21.txt", L"report31.txt"}));
+  // "*.*" is every file, a name without a dot and a hidden one too.
+  WriteBytes(dir / L"HIDDENFILE", "x");
+  SetAttributes(dir / L"HIDDENFILE", FILE_ATTRIBUTE_HIDDEN);
+  DeleteAllFiles(dir.Path(), true);
+  EXPECT_EQ(Names(dir / L"*"), std::vector<std::wstring>{});
+  EXPECT_TRUE(boxes.Calls.empty());
+}
+
+TEST(Folders, ClearDirIsTrueOnlyForAnEmptyFolder) {
+  TempDir dir;
+  const std::wstring folder = dir / L"clear\\";
+  for (bool fso : {false, true}) {
+    SCOPED_TRACE(fso);
+    WriteBytes(folder + L"held.txt", "x");
+    WriteBytes(folder + L"other.txt", "x");
+    tavtest::MessageBoxRecorder boxes;
+    {
+      rt::unique_hfile held = HoldExclusively(folder + L"held.txt");
+      std::wstring path = folder;
+      EXPECT_FALSE(ClearDir(path, true, fso));
+      std::wstring made = folder;
+      EXPECT_FALSE(MakeDirPath(made, true));
+    }
+    EXPECT_EQ(Names(folder + L"*"), std::vector<std::wstring>{L"held.txt"});
+    // The object names the file it could not delete.
+    EXPECT_EQ(boxes.Calls.size(), fso ? 1u : 0u);
+    if (fso) {
+      EXPECT_EQ(boxes.Calls[0].Text, L"Ошибка при удалении файла " + folder + L"held.txt");
+    }
+  }
+  // A read-only file stays for the plain delete.
+  SetAttributes(folder + L"held.txt", FILE_ATTRIBUTE_READONLY);
+  std::wstring path = folder;
+  EXPECT_FALSE(ClearDir(path, true, false));
+  std::wstring tree = folder;
+  EXPECT_FALSE(DeleteDirTree(tree, false));
+  SetAttributes(folder + L"held.txt", FILE_ATTRIBUTE_NORMAL);
+  EXPECT_TRUE(ClearDir(path, true, false));
+  EXPECT_TRUE(Names(folder + L"*").empty());
+}
+
 TEST(Files, DeleteFilesThroughTheScriptingObject) {
   TempDir dir;
   for (const wchar_t* name : {L"a.tmp", L"ro.tmp", L"hid.tmp", L"sys.tmp", L"keep.txt"}) WriteBytes(dir / name, "x");
@@ -186,6 +259,19 @@ TEST(Folders, CopyDirCopiesIntoASubfolderOfTheSameNameAndRefusesItself) {
   EXPECT_NE(boxes.Calls[0].Text.find(L"CopyDir"), std::wstring::npos);
   std::wstring root = L"C:";
   EXPECT_FALSE(CopyDir(root, dir.Path()));
+}
+
+TEST(Folders, CopyDirTakesStarDotStarAsEveryFile) {
+  TempDir dir;
+  WriteBytes(dir / L"Src\\README", "r");
+  WriteBytes(dir / L"Src\\a.txt", "a");
+  WriteBytes(dir / L"Src\\Sub\\Makefile", "m");
+  tavtest::MakeDirs(dir / L"Dst");
+  std::wstring src = dir / L"Src";
+  EXPECT_TRUE(CopyDir(src, dir / L"Dst", L"*.*"));
+  EXPECT_EQ(ReadBytes(dir / L"Dst\\Src\\README"), "r");
+  EXPECT_EQ(ReadBytes(dir / L"Dst\\Src\\a.txt"), "a");
+  EXPECT_EQ(ReadBytes(dir / L"Dst\\Src\\Sub\\Makefile"), "m");
 }
 
 TEST(Files, CopyFileCheckedCodesTextsAndAWholeTarget) {
