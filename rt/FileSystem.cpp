@@ -158,6 +158,9 @@ bool RenameIntoPlace(const std::wstring& temp, const std::wstring& to, Existing 
   return true;
 }
 
+// A name longer than this may not leave room for a temporary file's mark.
+constexpr size_t kLongName = 64;
+
 // The temporary file for target: in target's own folder, so that the final
 // rename never crosses a volume. Keeping an existing target (the pre-install
 // copy), it is target's name with its first character replaced by "~" ("$"
@@ -181,7 +184,14 @@ bool TemporaryFor(std::wstring_view target, Existing existing, std::wstring& to,
     RemoveTemporary(temp);
   } else {
     static unsigned counter = 0;
-    temp = to + L".~" + std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(++counter);
+    const std::wstring mark = L".~" + std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(++counter);
+    // A long name gives up as much of its end to the mark as the mark is
+    // long: the temporary name is then no longer than target's, in characters
+    // and in the bytes of any file system's encoding, and fits wherever
+    // target fits.
+    const size_t name = to.find_last_of(L'\\') + 1;
+    const size_t length = to.size() - name;
+    temp = length > kLongName ? to.substr(0, to.size() - mark.size()) + mark : to + mark;
   }
   return true;
 }
@@ -192,8 +202,13 @@ bool CopyFileComplete(std::wstring_view source, std::wstring_view target, Existi
   std::string src;
   std::wstring to, temp;
   if (!ToAnsiPath(source, src) || !TemporaryFor(target, existing, to, temp)) return false;
-  // Fails when the temporary file is still there: then it is not ours to remove.
-  if (!::CopyFileW(LongWidePath(src).c_str(), temp.c_str(), TRUE)) return RecordWin32Error(FileOp::Open);
+  if (!::CopyFileW(LongWidePath(src).c_str(), temp.c_str(), TRUE)) {
+    const DWORD code = ::GetLastError();
+    // A copy that fails part-way (a full disk) may leave what it wrote; only
+    // a temporary name that was taken before the copy is not ours to remove.
+    if (code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS) RemoveTemporary(temp);
+    return RecordWin32Error(FileOp::Open, code);
+  }
   return RenameIntoPlace(temp, to, existing);
 }
 
