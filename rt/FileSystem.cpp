@@ -345,25 +345,30 @@ bool File::ReadRest(std::vector<uint8_t>& bytes) {
     RaiseError(err::BadFileNameOrNumber);
     return false;
   }
-  bytes.assign(buffer_.begin() + static_cast<ptrdiff_t>(pos_), buffer_.end());
-  pos_ = buffer_.size();
-  // Reads straight into the result, sized once from what is left of the file;
-  // a file that grows meanwhile is still read to its end.
-  size_t size = bytes.size();
-  bytes.resize(size + BytesLeft());
-  constexpr size_t kChunk = 1 << 22;
-  for (;;) {
-    if (bytes.size() - size < kChunk / 16) bytes.resize(size + kChunk);
-    DWORD got = 0;
-    const DWORD want = static_cast<DWORD>(std::min(bytes.size() - size, kChunk));
-    if (!::ReadFile(handle_.get(), bytes.data() + size, want, &got, nullptr)) {
-      bytes.resize(size);
-      return RecordWin32Error(FileOp::Access);
+  bool read = true;
+  const bool fits = WithinMemory([&] {
+    bytes.assign(buffer_.begin() + static_cast<ptrdiff_t>(pos_), buffer_.end());
+    pos_ = buffer_.size();
+    // Reads straight into the result, sized once from what is left of the
+    // file; a file that grows meanwhile is still read to its end.
+    size_t size = bytes.size();
+    bytes.resize(size + BytesLeft());
+    constexpr size_t kChunk = 1 << 22;
+    for (;;) {
+      if (bytes.size() - size < kChunk / 16) bytes.resize(size + kChunk);
+      DWORD got = 0;
+      const DWORD want = static_cast<DWORD>(std::min(bytes.size() - size, kChunk));
+      if (!::ReadFile(handle_.get(), bytes.data() + size, want, &got, nullptr)) {
+        read = RecordWin32Error(FileOp::Access);
+        break;
+      }
+      size += got;
+      if (got == 0) break;
     }
-    size += got;
-    if (got == 0) break;
-  }
-  bytes.resize(size);
+    bytes.resize(size);
+  });
+  if (!fits) std::vector<uint8_t>().swap(bytes);
+  if (!fits || !read) return false;
   eof_ = true;
   return true;
 }
@@ -373,24 +378,32 @@ bool File::ReadRestText(std::wstring& text) {
   if (!handle_ || !::GetCPInfo(CP_ACP, &cp) || cp.MaxCharSize != 1) {
     std::vector<uint8_t> bytes;
     if (!ReadRest(bytes)) return false;
-    text = FromAnsi(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    return true;
+    return WithinMemory([&] { text = FromAnsi(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())); });
   }
   // A code page of one byte a character converts chunk by chunk into the
   // text, with no copy of the whole file's bytes on the way.
-  text = FromAnsi(std::string_view(buffer_.data() + pos_, buffer_.size() - pos_));
-  pos_ = buffer_.size();
-  text.reserve(text.size() + BytesLeft());
-  std::vector<char> chunk(1 << 20);
-  for (;;) {
-    DWORD got = 0;
-    if (!::ReadFile(handle_.get(), chunk.data(), static_cast<DWORD>(chunk.size()), &got, nullptr))
-      return RecordWin32Error(FileOp::Access);
-    if (got == 0) break;
-    const size_t at = text.size();
-    text.resize(at + got);
-    ::MultiByteToWideChar(CP_ACP, 0, chunk.data(), static_cast<int>(got), text.data() + at, static_cast<int>(got));
-  }
+  bool read = true;
+  const bool fits = WithinMemory([&] {
+    text = FromAnsi(std::string_view(buffer_.data() + pos_, buffer_.size() - pos_));
+    pos_ = buffer_.size();
+    const size_t left = BytesLeft();
+    EnsureMemoryFor(static_cast<uint64_t>(left) * sizeof(wchar_t));
+    text.reserve(text.size() + left);
+    std::vector<char> chunk(1 << 20);
+    for (;;) {
+      DWORD got = 0;
+      if (!::ReadFile(handle_.get(), chunk.data(), static_cast<DWORD>(chunk.size()), &got, nullptr)) {
+        read = RecordWin32Error(FileOp::Access);
+        return;
+      }
+      if (got == 0) break;
+      const size_t at = text.size();
+      text.resize(at + got);
+      ::MultiByteToWideChar(CP_ACP, 0, chunk.data(), static_cast<int>(got), text.data() + at, static_cast<int>(got));
+    }
+  });
+  if (!fits) std::wstring().swap(text);
+  if (!fits || !read) return false;
   eof_ = true;
   return true;
 }
@@ -399,7 +412,9 @@ size_t File::BytesLeft() const {
   LARGE_INTEGER here{}, zero{};
   if (!handle_ || !::SetFilePointerEx(handle_.get(), zero, &here, FILE_CURRENT)) return 0;
   const int64_t left = Length() - here.QuadPart;
-  return left > 0 ? static_cast<size_t>(left) : 0;
+  if (left <= 0) return 0;
+  EnsureMemoryFor(static_cast<uint64_t>(left));
+  return static_cast<size_t>(left);
 }
 
 int64_t File::Length() const {

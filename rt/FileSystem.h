@@ -96,7 +96,8 @@ class File {
   // Writes text followed by CR LF unless newline is false.
   bool Print(std::wstring_view text, bool newline = true);
   bool WriteBytes(const void* data, size_t size);
-  // The whole file's bytes from the current position on.
+  // The whole file's bytes from the current position on; error 7 when they
+  // do not fit in memory.
   bool ReadRest(std::vector<uint8_t>& bytes);
   // The same bytes as text of the ANSI code page.
   bool ReadRestText(std::wstring& text);
@@ -104,7 +105,9 @@ class File {
 
  private:
   bool Fill();
-  // The bytes of the file past the handle's position (0 when unknown).
+  // The bytes of the file past the handle's position (0 when unknown);
+  // std::bad_alloc, to be met within WithinMemory, when no buffer of this
+  // process could hold them.
   size_t BytesLeft() const;
   unique_hfile handle_;
   std::vector<char> buffer_;
