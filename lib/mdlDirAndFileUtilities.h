@@ -101,7 +101,8 @@ void MoveFileByCopy(const std::wstring& sSrcFile, const std::wstring& sDstFile);
 // Copies the folder sSrcDir into sDstDir as a subfolder of the same name;
 // the files of the top level only when their names match sMask (Like,
 // ignoring case; "*.*" is every file). A destination inside the source is
-// refused.
+// refused. A folder link inside the source is not followed: the rest is
+// copied and the result is false.
 bool CopyDir(std::wstring& sSrcDir, const std::wstring& sDstDir, const std::wstring& sMask = L"*.*");
 // 0 copied, -2 no source, -3 no target folder, -5 access denied, -6 no
 // target afterwards, else the error number. The target is replaced only by

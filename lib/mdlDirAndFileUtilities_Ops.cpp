@@ -265,9 +265,14 @@ bool CopyDir(std::wstring& sSrcDir, const std::wstring& sDstDir, const std::wstr
   std::vector<Entry> entries;
   if (!mdlErrorHandle::RetryFileStep(L"CopyDir", [&] { return ListEntries(sSrcDir, entries); })) return false;
   const std::wstring mask = rt::UCase(sMask);
+  bool whole = true;
   for (const Entry& entry : entries) {
     std::wstring path = sSrcDir + entry.Name;
-    if (entry.IsFolder()) {
+    if (entry.IsFolder() && entry.IsLink()) {
+      // A folder link is never followed (it may lead back into the source
+      // without end): it is left out, and the copy is not whole.
+      whole = false;
+    } else if (entry.IsFolder()) {
       if (!CopyDir(path, target, L"*.*")) return false;
     } else if (detail::LikeFileMask(rt::UCase(entry.Name), mask)) {
       const std::string from = rt::AnsiPath(path), to = rt::AnsiPath(target + entry.Name);
@@ -278,7 +283,7 @@ bool CopyDir(std::wstring& sSrcDir, const std::wstring& sDstDir, const std::wstr
         return false;
     }
   }
-  return true;
+  return whole;
 }
 
 int16_t CopyFileChecked(const std::wstring& sSrcFile, const std::wstring& sDstFile, bool bShowErrMsg) {

@@ -84,22 +84,16 @@ TEST(Folders, AFailedCreateAsksRetryOrGivesUpWithTheMessage) {
   EXPECT_FALSE(CreateDir(L"Z:\\sys\\tav_no_such"));
 }
 
-TEST(Folders, DeleteDirTreeRemovesEveryKindOfFileAndLeavesLinkTargetsAlone) {
+TEST(Folders, DeleteDirTreeRemovesEveryKindOfFile) {
   TempDir dir;
   const std::wstring root = dir / L"дерево";
   WriteBytes(root + L"\\a.txt", "a");
   WriteBytes(root + L"\\sub\\deeper\\b.txt", "b");
   WriteBytes(root + L"\\sub\\hidden.txt", "h");
   SetAttributes(root + L"\\sub\\hidden.txt", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
-  WriteBytes(dir / L"elsewhere\\keep.txt", "keep");
-  // A symbolic link to a folder elsewhere, where the platform makes one.
-  const bool linked = ::CreateSymbolicLinkA(A(root + L"\\link").c_str(), A(dir / L"elsewhere").c_str(),
-                                            SYMBOLIC_LINK_FLAG_DIRECTORY) != 0;
   std::wstring path = root;
   EXPECT_TRUE(DeleteDirTree(path, false));
   EXPECT_FALSE(IsFolder(root));
-  EXPECT_EQ(ReadBytes(dir / L"elsewhere\\keep.txt"), "keep");
-  if (!linked) std::printf("note: no folder links on this platform (error %lu)\n", ::GetLastError());
 
   std::wstring missing = dir / L"missing";
   EXPECT_TRUE(DeleteDirTree(missing, false));
@@ -115,6 +109,32 @@ TEST(Folders, DeleteDirTreeRemovesEveryKindOfFileAndLeavesLinkTargetsAlone) {
   }
   EXPECT_TRUE(FileExists(root + L"\\sub\\held.txt"));
   EXPECT_FALSE(FileExists(root + L"\\other.txt"));
+}
+
+TEST(Folders, FolderLinksAreNeverEntered) {
+  const std::wstring root = L"C:\\tavlinks\\";
+  if (!IsFolder(root)) GTEST_SKIP() << "the test set-up made no links (lib.FileOps.links)";
+  for (const wchar_t* link : {L"deltree\\link", L"clear\\link", L"copy\\Src\\Sub\\up"}) {
+    const DWORD a = ::GetFileAttributesA(A(root + link).c_str());
+    ASSERT_TRUE(a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT)) << Utf8(link);
+  }
+  tavtest::MessageBoxRecorder boxes;
+  // The walks go round the links; whether the link itself can go depends
+  // on the platform (Wine 8 cannot remove a Unix link to a folder), and the
+  // result says whether the folder went.
+  std::wstring path = root + L"deltree";
+  EXPECT_EQ(DeleteDirTree(path, false), !IsFolder(root + L"deltree"));
+  EXPECT_FALSE(FileExists(root + L"deltree\\a.txt"));
+  path = root + L"clear";
+  EXPECT_EQ(ClearDir(path, true, false), Names(root + L"clear\\*").empty());
+  EXPECT_EQ(ReadBytes(root + L"elsewhere\\keep.txt"), "keep\n");
+  // A link back into the source is left out: the rest is copied, and the
+  // copy is not whole.
+  path = root + L"copy\\Src";
+  EXPECT_FALSE(CopyDir(path, root + L"copy\\Dst"));
+  EXPECT_EQ(ReadBytes(root + L"copy\\Dst\\Src\\a.txt"), "a\n");
+  EXPECT_TRUE(Names(root + L"copy\\Dst\\Src\\Sub\\*").empty());
+  for (const auto& call : boxes.Calls) ADD_FAILURE() << Utf8(call.Text);
 }
 
 TEST(Files, DeleteFilesByMaskKillFileAndMoveByCopy) {
@@ -255,7 +275,11 @@ TEST(Folders, CopyDirCopiesIntoASubfolderOfTheSameNameAndRefusesItself) {
   src = dir / L"Src";
   EXPECT_FALSE(CopyDir(src, dir / L"Src\\Data\\..\\Data", L"*.*"));
   EXPECT_FALSE(IsFolder(dir / L"Src\\Data\\Src"));
-  ASSERT_EQ(boxes.Calls.size(), 2u);
+  // The same folder spelled through another one and in another case.
+  src = dir / L"Src";
+  EXPECT_FALSE(CopyDir(src, dir / L"Dst\\..\\sRC\\Data", L"*.*"));
+  EXPECT_FALSE(IsFolder(dir / L"Src\\Data\\Src"));
+  ASSERT_EQ(boxes.Calls.size(), 3u);
   EXPECT_NE(boxes.Calls[0].Text.find(L"CopyDir"), std::wstring::npos);
   std::wstring root = L"C:";
   EXPECT_FALSE(CopyDir(root, dir.Path()));
