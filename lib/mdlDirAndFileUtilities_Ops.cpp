@@ -25,9 +25,7 @@ namespace mdlDirAndFileUtilities {
 namespace {
 
 // One entry of a folder with its attributes ("." and ".." left out).
-struct Entry {
-  std::wstring Name;
-  DWORD Attributes = 0;
+struct Entry : rt::DirEntry {
   bool IsFolder() const { return (Attributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
   // A junction or symbolic link: removed as a link, never entered.
   bool IsLink() const { return (Attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0; }
@@ -37,18 +35,10 @@ struct Entry {
 // included. False with the error state set when the folder cannot be listed.
 bool ListEntries(const std::wstring& folder, std::vector<Entry>& entries) {
   entries.clear();
-  WIN32_FIND_DATAA data;
-  rt::unique_hfind find(::FindFirstFileA(rt::AnsiPath(folder + L"*").c_str(), &data));
-  if (!find) {
-    const DWORD code = ::GetLastError();
-    if (code == ERROR_FILE_NOT_FOUND || code == ERROR_NO_MORE_FILES) return true;
-    return rt::RecordWin32Error(rt::FileOp::Access, code);
-  }
-  do {
-    const std::string_view name(data.cFileName);
-    if (name == "." || name == "..") continue;
-    entries.push_back({rt::FromAnsi(name), data.dwFileAttributes});
-  } while (::FindNextFileA(find.get(), &data));
+  std::vector<rt::DirEntry> listed;
+  if (!rt::ListEntries(folder + L"*", listed)) return false;
+  for (rt::DirEntry& entry : listed)
+    if (entry.Name != L"." && entry.Name != L"..") entries.push_back({std::move(entry)});
   return true;
 }
 
@@ -268,13 +258,15 @@ bool CopyDir(std::wstring& sSrcDir, const std::wstring& sDstDir, const std::wstr
   bool whole = true;
   for (const Entry& entry : entries) {
     std::wstring path = sSrcDir + entry.Name;
-    if (entry.IsFolder() && entry.IsLink()) {
+    const bool copied = entry.IsFolder() || detail::LikeFileMask(rt::UCase(entry.Name), mask);
+    if (copied && ((entry.IsFolder() && entry.IsLink()) || !entry.Exact)) {
       // A folder link is never followed (it may lead back into the source
-      // without end): it is left out, and the copy is not whole.
+      // without end), and a name without an exact ANSI form cannot be
+      // given to the copy: either is left out, and the copy is not whole.
       whole = false;
     } else if (entry.IsFolder()) {
       if (!CopyDir(path, target, L"*.*")) return false;
-    } else if (detail::LikeFileMask(rt::UCase(entry.Name), mask)) {
+    } else if (copied) {
       const std::string from = rt::AnsiPath(path), to = rt::AnsiPath(target + entry.Name);
       if (!mdlErrorHandle::RetryFileStep(L"CopyDir", [&] {
             if (::CopyFileA(from.c_str(), to.c_str(), FALSE)) return true;

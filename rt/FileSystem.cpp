@@ -55,15 +55,14 @@ std::string AnsiPath(std::wstring_view path) {
   return out;
 }
 
-bool ListDir(std::wstring_view pattern, int32_t attributes, std::vector<std::wstring>& names) {
-  names.clear();
+bool ListEntries(std::wstring_view pattern, std::vector<DirEntry>& entries) {
+  entries.clear();
   if (pattern.empty()) return true;
-  std::wstring full(pattern);
-  if (IsFolderSpec(full)) full += L"*.*";
   std::string ansi;
-  if (!ToAnsiPath(full, ansi)) return false;
-  WIN32_FIND_DATAA fd;
-  unique_hfind find(::FindFirstFileA(ansi.c_str(), &fd));
+  if (!ToAnsiPath(pattern, ansi)) return false;
+  // The wide listing: the ANSI one hands out best-fit names.
+  WIN32_FIND_DATAW fd;
+  unique_hfind find(::FindFirstFileW(FromAnsi(ansi).c_str(), &fd));
   if (!find) {
     DWORD code = ::GetLastError();
     CaptureLastDllError(code);
@@ -72,11 +71,27 @@ bool ListDir(std::wstring_view pattern, int32_t attributes, std::vector<std::wst
       return true;
     return RecordWin32Error(FileOp::Access, code);
   }
-  const int32_t special = attr::Hidden | attr::System | attr::Directory;
   do {
-    int32_t a = ToRuntimeAttributes(fd.dwFileAttributes) & special;
-    if ((a & ~attributes) == 0) names.push_back(FromAnsiZ(fd.cFileName));
-  } while (::FindNextFileA(find.get(), &fd));
+    std::string exact;
+    if (TryToAnsi(fd.cFileName, exact, true))
+      entries.push_back({fd.cFileName, fd.dwFileAttributes, true});
+    else if (fd.cAlternateFileName[0] && TryToAnsi(fd.cAlternateFileName, exact, true))
+      entries.push_back({fd.cAlternateFileName, fd.dwFileAttributes, false});
+  } while (::FindNextFileW(find.get(), &fd));
+  return true;
+}
+
+bool ListDir(std::wstring_view pattern, int32_t attributes, std::vector<std::wstring>& names) {
+  names.clear();
+  std::wstring full(pattern);
+  if (IsFolderSpec(full)) full += L"*.*";
+  std::vector<DirEntry> entries;
+  if (!ListEntries(full, entries)) return false;
+  const int32_t special = attr::Hidden | attr::System | attr::Directory;
+  for (DirEntry& entry : entries) {
+    int32_t a = ToRuntimeAttributes(entry.Attributes) & special;
+    if ((a & ~attributes) == 0) names.push_back(std::move(entry.Name));
+  }
   return true;
 }
 

@@ -34,7 +34,22 @@ inline constexpr int32_t Directory = 16;
 inline constexpr int32_t Archive = 32;
 }  // namespace attr
 
-// The names (no folder) of the entries matching pattern. Ordinary files always
+// One entry of a listing. Name is the long name where it has an exact ANSI
+// form, else the short (8.3) name, which the platform gives exactly: a
+// listed name always opens the entry it was listed for (a best fit could
+// name another file). Exact says whether Name is the long name.
+struct DirEntry {
+  std::wstring Name;
+  uint32_t Attributes = 0;  // the platform's FILE_ATTRIBUTE_ bits
+  bool Exact = true;
+};
+// Every entry matching pattern, "." and ".." included; an entry whose long
+// name has no exact ANSI form and that has no short name is left out. No
+// match is no error; false, with ErrorState() set, when the platform fails.
+bool ListEntries(std::wstring_view pattern, std::vector<DirEntry>& entries);
+
+// The names (no folder) of the entries matching pattern, as ListEntries
+// gives them. Ordinary files always
 // match; a hidden or system file or a folder only when the filter holds each
 // such attribute it has (Hidden, System, Directory added up). A pattern that
 // ends with "\" or ":" lists the whole folder. No match is no error. False,

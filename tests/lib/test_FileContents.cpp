@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -286,4 +287,38 @@ TEST(FileContents, AWriteThatFillsTheDriveKeepsTheOldFileByteForByte) {
       << Utf8(boxes.Calls[2].Text);
   EXPECT_EQ(ReadBytes(target), old);
   EXPECT_EQ(Items(GetDirAsCollection(drive.Root() + L"*", 6)), (std::vector<std::wstring>{L"source.bin", L"данные.bin"}));
+}
+
+TEST(Listings, ANameOutsideTheCodePageIsListedByItsShortName) {
+  TempDir dir;
+  // Made through the wide calls: the ANSI ones would reach e.txt.
+  auto writeWide = [&](const std::wstring& name, const std::string& bytes, int day) {
+    rt::unique_hfile f(::CreateFileW((dir.Path() + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+    DWORD written = 0;
+    SYSTEMTIME st{2020, 1, 0, static_cast<WORD>(day), 12, 0, 0, 0};
+    FILETIME ft;
+    ::SystemTimeToFileTime(&st, &ft);
+    ASSERT_TRUE(f && ::WriteFile(f.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                ::SetFileTime(f.get(), nullptr, nullptr, &ft));
+  };
+  writeWide(L"e.txt", "plain", 5);
+  writeWide(L"\u00e9.txt", "accent", 3);
+  writeWide(L"\u4e2d.txt", "han", 4);
+  tavtest::MessageBoxRecorder boxes;
+  const std::vector<std::wstring> names = Items(GetDirAsCollection(dir / L"*.txt"));
+  ASSERT_EQ(names.size(), 3u);
+  std::vector<std::string> contents;
+  for (const std::wstring& name : names) contents.push_back(ReadBytes(dir / name));
+  std::sort(contents.begin(), contents.end());
+  EXPECT_EQ(contents, (std::vector<std::string>{"accent", "han", "plain"})) << "every name opens its own file";
+  EXPECT_EQ(ReadBytes(GetEldestFile(dir.Path(), L"*.txt")), "accent");
+  // The copy cannot give such a name to its target: the rest is copied,
+  // and the copy is not whole.
+  std::wstring src = dir.Path();
+  TempDir to;
+  EXPECT_FALSE(CopyDir(src, to.Path()));
+  const std::wstring copy = to.Path() + GetFileNameOfPath(dir.Path().substr(0, dir.Path().size() - 1)) + L"\\";
+  EXPECT_EQ(Items(GetDirAsCollection(copy + L"*.txt")), std::vector<std::wstring>{L"e.txt"});
+  EXPECT_EQ(ReadBytes(copy + L"e.txt"), "plain");
+  EXPECT_TRUE(boxes.Calls.empty());
 }
