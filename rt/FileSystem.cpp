@@ -55,6 +55,11 @@ std::string AnsiPath(std::wstring_view path) {
   return out;
 }
 
+detail::FindFirstFn& detail::FindFirst() {
+  static FindFirstFn fn = [](const wchar_t* pattern, WIN32_FIND_DATAW* data) { return ::FindFirstFileW(pattern, data); };
+  return fn;
+}
+
 bool ListEntries(std::wstring_view pattern, std::vector<DirEntry>& entries) {
   entries.clear();
   if (pattern.empty()) return true;
@@ -62,7 +67,7 @@ bool ListEntries(std::wstring_view pattern, std::vector<DirEntry>& entries) {
   if (!ToAnsiPath(pattern, ansi)) return false;
   // The wide listing: the ANSI one hands out best-fit names.
   WIN32_FIND_DATAW fd;
-  unique_hfind find(::FindFirstFileW(FromAnsi(ansi).c_str(), &fd));
+  unique_hfind find(detail::FindFirst()(FromAnsi(ansi).c_str(), &fd));
   if (!find) {
     DWORD code = ::GetLastError();
     CaptureLastDllError(code);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,14 @@ struct DirEntry {
 // name has no exact ANSI form and that has no short name is left out. No
 // match is no error; false, with ErrorState() set, when the platform fails.
 bool ListEntries(std::wstring_view pattern, std::vector<DirEntry>& entries);
+
+namespace detail {
+// The listing's first platform call (FindFirstFileW). A folder whose listing
+// the platform refuses to root too is not found on every machine; tests put
+// such a refusal here.
+using FindFirstFn = std::function<HANDLE(const wchar_t* pattern, WIN32_FIND_DATAW* data)>;
+FindFirstFn& FindFirst();
+}  // namespace detail
 
 // The names (no folder) of the entries matching pattern, as ListEntries
 // gives them. Ordinary files always

@@ -7,6 +7,7 @@
 
 #include "lib/mdlDirAndFileUtilities.h"
 #include "rt/Collection.h"
+#include "rt/Error.h"
 #include "rt/FileSystem.h"
 #include "rt/Handles.h"
 #include "rt/Like.h"
@@ -39,6 +40,19 @@ std::vector<std::wstring> Sorted(std::vector<std::wstring> names) {
   return names;
 }
 }  // namespace
+
+TEST(Listings, ARefusedListingIsAPathErrorForIsFileExistWithoutABox) {
+  // A folder whose listing is refused to root too exists on few machines:
+  // the platform's refusal is put in place of the listing.
+  rt::ScopedHook<rt::detail::FindFirstFn> refuse(rt::detail::FindFirst(), [](const wchar_t*, WIN32_FIND_DATAW*) {
+    ::SetLastError(ERROR_ACCESS_DENIED);
+    return INVALID_HANDLE_VALUE;
+  });
+  tavtest::MessageBoxRecorder boxes;
+  EXPECT_FALSE(IsFileExist(L"C:\\windows\\*"));
+  EXPECT_EQ(rt::ErrorState().Number, 75);
+  EXPECT_TRUE(boxes.Calls.empty());
+}
 
 TEST(Folders, MakeDirPathMakesTheChainAndClearsOnRequest) {
   TempDir dir;
