@@ -356,6 +356,27 @@ TEST(Files, CopyFileCheckedCodesTextsAndAWholeTarget) {
   EXPECT_EQ(ReadBytes(dir / L"dst.bin"), "new");
   EXPECT_EQ(Names(dir / L"*"), (std::vector<std::wstring>{L"dst.bin", L"src.bin"}));
 
+  // Any other error is its number, with the general text.
+  boxes.Calls.clear();
+  EXPECT_EQ(CopyFileChecked(dir / L"src.bin", dir / L"a|b.bin", true), 52);
+  ASSERT_EQ(boxes.Calls.size(), 1u);
+  EXPECT_EQ(boxes.Calls[0].Text, L"Ошибка 52  при копировании " + (dir / L"src.bin") + L" в " + (dir / L"a|b.bin") +
+                                     L":\r\n\r\nBad file name or number\r\n");
+  // A target that the listing does not find after the copy: -6.
+  boxes.Calls.clear();
+  {
+    rt::ScopedHook<rt::detail::FindFirstFn> hide(rt::detail::FindFirst(), [](const wchar_t* p, WIN32_FIND_DATAW* d) {
+      if (std::wstring_view(p).ends_with(L"hidden.bin")) {
+        ::SetLastError(ERROR_FILE_NOT_FOUND);
+        return INVALID_HANDLE_VALUE;
+      }
+      return ::FindFirstFileW(p, d);
+    });
+    EXPECT_EQ(CopyFileChecked(dir / L"src.bin", dir / L"hidden.bin", true), -6);
+  }
+  ASSERT_EQ(boxes.Calls.size(), 1u);
+  EXPECT_EQ(boxes.Calls[0].Text, L"Неизвестная ошибка при копировании из " + (dir / L"src.bin") + L" в " + (dir / L"hidden.bin"));
+
 }
 
 TEST(WorkFolders, TemporaryAndSpecialWorkFoldersAndAbsolutePaths) {
