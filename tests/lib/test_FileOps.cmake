@@ -12,3 +12,6 @@ set_tests_properties(lib.FileOps.links PROPERTIES FIXTURES_SETUP folderlinks LAB
 # Copies and writes onto the small drive T: that fills up (set up in
 # tests/rt/test_FileSystem.cmake).
 set_tests_properties(lib.FileOps PROPERTIES FIXTURES_REQUIRED "smalldrive;folderlinks" RESOURCE_LOCK smalldrive)
+# Wine cannot remove a Unix link to a folder; the Unix side does.
+add_test(NAME lib.FileOps.links.cleanup COMMAND sh -c "rm -rf \"$WINEPREFIX/drive_c/tavlinks\"")
+set_tests_properties(lib.FileOps.links.cleanup PROPERTIES FIXTURES_CLEANUP folderlinks LABELS lib)
