@@ -72,7 +72,7 @@ bool CheckRunFromLetteredDrive(bool bShowMsg);
 // The one folder sPath exists afterwards (its parent must exist).
 bool CreateDir(const std::wstring& sPath);
 // The folder and its parents exist afterwards (sPath normalised); with
-// bClear an existing folder is emptied.
+// bClear an existing folder is emptied, and false when something stays.
 bool MakeDirPath(std::wstring& sPath, bool bClear = false);
 // MakeDirPath, with "Ошибка при создании каталога ..." shown and sPath
 // emptied on failure.
@@ -81,22 +81,28 @@ bool CreateDirWithMsg(std::wstring& sPath, bool bClear = false);
 bool MakeDirs(const rt::Variant& vDirs);
 // With bClear: every file and subfolder of sPath deleted (sPath gets its
 // trailing "\"); bUseFso deletes the top level's files through the
-// scripting file-system object.
+// scripting file-system object. True only when the folder is empty
+// afterwards (or bClear is false).
 bool ClearDir(std::wstring& sPath, bool bClear, bool bUseFso = false);
 bool DeleteDirTree(std::wstring& sPath, bool bUseFso = false);
 void DeleteDir(const std::wstring& sPath, bool bUseFso = false);
 void DeleteAllFiles(const std::wstring& sDir, bool bUseFso = false);
 // The ordinary files matching sPathMask; with bUseFso also the hidden and
-// read-only ones, through the scripting file-system object.
+// read-only ones, through the scripting file-system object. Only "*" and
+// "?" are wildcards; a mask without a file name deletes nothing.
 void DeleteFiles(const std::wstring& sPathMask, bool bUseFso = false);
 // Deletes the file; a refused delete is tried once more with the
 // attributes cleared. Nothing is reported.
 void KillFile(const std::wstring& sPath);
-// Copies, then deletes the source only when the copy succeeded.
+// Copies, then deletes the source only when the copy succeeded. A source
+// and target naming the same file (any spelling) leave it in place, renamed
+// when only the letter case differs.
 void MoveFileByCopy(const std::wstring& sSrcFile, const std::wstring& sDstFile);
 // Copies the folder sSrcDir into sDstDir as a subfolder of the same name;
 // the files of the top level only when their names match sMask (Like,
-// ignoring case). A destination inside the source is refused.
+// ignoring case; "*.*" is every file). A destination inside the source is
+// refused. A folder link inside the source is not followed: the rest is
+// copied and the result is false.
 bool CopyDir(std::wstring& sSrcDir, const std::wstring& sDstDir, const std::wstring& sMask = L"*.*");
 // 0 copied, -2 no source, -3 no target folder, -5 access denied, -6 no
 // target afterwards, else the error number. The target is replaced only by
@@ -136,7 +142,12 @@ bool FolderExistsFso(const std::wstring& sPath);
 void CollectFilesByMask(const std::wstring& sPathMask, const rt::CollectionRef& colFiles, const rt::Variant& oFso);
 
 namespace detail {
-// The file-system object's part of DeleteFiles: the matching files whose
+// Like (text, pattern), where a pattern ending with ".*" also matches a text
+// without that extension: "*.*" is every file, as in the platform's listings.
+bool LikeFileMask(const std::wstring& text, const std::wstring& pattern);
+// The file-system object's part of DeleteFiles: the files whose full path
+// matches the mask with only "*" and "?" as wildcards, as the platform's
+// own patterns take them, and whose
 // attributes are 0 or hold archive or hidden, a read-only one after its
 // attributes are cleared; the first that stays is named in a message.
 void DeleteFilesThroughFso(const std::wstring& sPathMask);

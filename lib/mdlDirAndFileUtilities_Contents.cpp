@@ -29,13 +29,13 @@ bool ReadAllText(const std::wstring& path, std::wstring& text) {
 
 }  // namespace
 
+namespace {
+
 // Line by line as the run time reads them: a CR or CR LF ends a line, a lone
 // LF stays inside its line; the lines are joined with CR LF, so every line
 // end becomes CR LF and the last line's end is dropped. Done in one pass over
-// the whole file.
-std::wstring ReadFileToString(const std::wstring& sPath) {
-  std::wstring text;
-  if (!mdlErrorHandle::RetryFileStep(L"в функции ReadFileToString", [&] { return ReadAllText(sPath, text); })) return {};
+// the whole text.
+void JoinLines(std::wstring& text) {
   if (!text.empty() && text.back() == L'\r')
     text.pop_back();
   else if (text.size() > 1 && text.ends_with(L"\r\n"))
@@ -49,7 +49,7 @@ std::wstring ReadFileToString(const std::wstring& sPath) {
     else if (text[i] == L'\r' || text[i] == L'\n')
       break;
   }
-  if (i >= text.size()) return text;
+  if (i >= text.size()) return;
   std::wstring mended;
   mended.reserve(text.size() + text.size() / 16);
   mended.append(text, 0, i);
@@ -62,7 +62,18 @@ std::wstring ReadFileToString(const std::wstring& sPath) {
       mended += c;
     }
   }
-  return mended;
+  text = std::move(mended);
+}
+
+}  // namespace
+
+std::wstring ReadFileToString(const std::wstring& sPath) {
+  std::wstring text;
+  if (!mdlErrorHandle::RetryFileStep(L"в функции ReadFileToString", [&] {
+        return ReadAllText(sPath, text) && rt::WithinMemory([&] { JoinLines(text); });
+      }))
+    return {};
+  return text;
 }
 
 std::wstring ReadFileToBigString(const std::wstring& sPath) {
@@ -91,8 +102,11 @@ bool SaveByteArrayToFile(const std::vector<uint8_t>& aBytes, const std::wstring&
 }
 
 bool SaveStringToFile(const std::wstring& sText, const std::wstring& sPath) {
-  const std::string bytes = rt::ToAnsi(sText) + "\r\n";
-  return mdlErrorHandle::RetryFileStep(L"в функции SaveStringToFile", [&] { return rt::WriteFileComplete(sPath, bytes.data(), bytes.size()); });
+  std::string bytes;
+  return mdlErrorHandle::RetryFileStep(L"в функции SaveStringToFile", [&] {
+    return (!bytes.empty() || rt::WithinMemory([&] { bytes = rt::ToAnsi(sText) + "\r\n"; })) &&
+           rt::WriteFileComplete(sPath, bytes.data(), bytes.size());
+  });
 }
 
 bool HasUtf8Bom(const std::vector<uint8_t>& aBytes) {

@@ -37,30 +37,56 @@ bool FolderExistsFso(const std::wstring& sPath) {
   return fso && rt::CallMethod(fso, L"FolderExists", {rt::Variant(sPath)}, exists) && rt::CLng(exists) != 0;
 }
 
-void CollectFilesByMask(const std::wstring& sPathMask, const rt::CollectionRef& colFiles, const rt::Variant& oFso) {
-  rt::AutoRef fso = rt::AsAutoObject(oFso);
-  rt::Variant folder, files;
-  if (!colFiles || !rt::CallMethod(fso, L"GetFolder", {rt::Variant(GetPathDir(sPathMask))}, folder) ||
-      !rt::GetProperty(rt::AsAutoObject(folder), L"Files", files))
+namespace {
+// The file objects of folder whose lower-case full path satisfies matches.
+template <typename Matches>
+void CollectFiles(const std::wstring& folder, const rt::CollectionRef& colFiles, const rt::AutoRef& fso,
+                  Matches matches) {
+  rt::Variant folderObject, files;
+  if (!colFiles || !rt::CallMethod(fso, L"GetFolder", {rt::Variant(folder)}, folderObject) ||
+      !rt::GetProperty(rt::AsAutoObject(folderObject), L"Files", files))
     return;
   std::vector<rt::Variant> items;
   if (!rt::EnumerateItems(rt::AsAutoObject(files), items)) return;
-  const std::wstring mask = rt::LCase(sPathMask);
   for (const rt::Variant& item : items) {
     rt::Variant path;
-    if (rt::GetProperty(rt::AsAutoObject(item), L"Path", path) && rt::Like(rt::LCase(rt::CStr(path)), mask))
+    if (rt::GetProperty(rt::AsAutoObject(item), L"Path", path) && matches(rt::LCase(rt::CStr(path))))
       colFiles->Add(item);
   }
   rt::ClearError();
 }
 
+// The mask with "[" and "#" standing for themselves in a like-pattern.
+std::wstring LiteralBracketsAndDigits(const std::wstring& mask) {
+  std::wstring pattern;
+  for (const wchar_t c : mask) {
+    if (c == L'[' || c == L'#')
+      pattern += std::wstring(L"[") + c + L"]";
+    else
+      pattern += c;
+  }
+  return pattern;
+}
+}  // namespace
+
+void CollectFilesByMask(const std::wstring& sPathMask, const rt::CollectionRef& colFiles, const rt::Variant& oFso) {
+  const std::wstring mask = rt::LCase(sPathMask);
+  CollectFiles(GetPathDir(sPathMask), colFiles, rt::AsAutoObject(oFso),
+               [&](const std::wstring& path) { return rt::Like(path, mask); });
+}
+
 namespace detail {
+
+bool LikeFileMask(const std::wstring& text, const std::wstring& pattern) {
+  return rt::Like(text, pattern) || (pattern.ends_with(L".*") && rt::Like(text, pattern.substr(0, pattern.size() - 2)));
+}
 
 void DeleteFilesThroughFso(const std::wstring& sPathMask) {
   rt::AutoRef fso = FileSystemObject();
   if (!fso) return;
   rt::CollectionRef files = rt::NewCollection();
-  CollectFilesByMask(sPathMask, files, rt::Variant(rt::ObjectRef(fso)));
+  const std::wstring mask = LiteralBracketsAndDigits(rt::LCase(sPathMask));
+  CollectFiles(GetPathDir(sPathMask), files, fso, [&](const std::wstring& path) { return LikeFileMask(path, mask); });
   for (const rt::Variant& item : *files) {
     rt::AutoRef file = rt::AsAutoObject(item);
     rt::Variant pathValue;

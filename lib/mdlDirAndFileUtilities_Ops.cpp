@@ -25,9 +25,7 @@ namespace mdlDirAndFileUtilities {
 namespace {
 
 // One entry of a folder with its attributes ("." and ".." left out).
-struct Entry {
-  std::wstring Name;
-  DWORD Attributes = 0;
+struct Entry : rt::DirEntry {
   bool IsFolder() const { return (Attributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
   // A junction or symbolic link: removed as a link, never entered.
   bool IsLink() const { return (Attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0; }
@@ -37,18 +35,10 @@ struct Entry {
 // included. False with the error state set when the folder cannot be listed.
 bool ListEntries(const std::wstring& folder, std::vector<Entry>& entries) {
   entries.clear();
-  WIN32_FIND_DATAA data;
-  rt::unique_hfind find(::FindFirstFileA(rt::AnsiPath(folder + L"*").c_str(), &data));
-  if (!find) {
-    const DWORD code = ::GetLastError();
-    if (code == ERROR_FILE_NOT_FOUND || code == ERROR_NO_MORE_FILES) return true;
-    return rt::RecordWin32Error(rt::FileOp::Access, code);
-  }
-  do {
-    const std::string_view name(data.cFileName);
-    if (name == "." || name == "..") continue;
-    entries.push_back({rt::FromAnsi(name), data.dwFileAttributes});
-  } while (::FindNextFileA(find.get(), &data));
+  std::vector<rt::DirEntry> listed;
+  if (!rt::ListEntries(folder + L"*", listed)) return false;
+  for (rt::DirEntry& entry : listed)
+    if (entry.Name != L"." && entry.Name != L"..") entries.push_back({std::move(entry)});
   return true;
 }
 
@@ -80,6 +70,21 @@ std::wstring FullFolderKey(const std::wstring& path) {
   return rt::UCase(AddBackslash(full));
 }
 
+// Whether both paths name one existing file, whatever their spelling (case,
+// ".", "..", a short name): the platform's identity of the two files.
+bool SameFile(const std::wstring& a, const std::wstring& b) {
+  BY_HANDLE_FILE_INFORMATION info[2];
+  const std::wstring* paths[2] = {&a, &b};
+  for (int i = 0; i < 2; ++i) {
+    rt::unique_hfile file(::CreateFileA(rt::AnsiPath(*paths[i]).c_str(), 0,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!file || !::GetFileInformationByHandle(file.get(), &info[i])) return false;
+  }
+  return info[0].dwVolumeSerialNumber == info[1].dwVolumeSerialNumber &&
+         info[0].nFileIndexHigh == info[1].nFileIndexHigh && info[0].nFileIndexLow == info[1].nFileIndexLow;
+}
+
 bool DirExists(std::wstring path) {
   std::wstring scratch;
   return IsDirExist(path, scratch);
@@ -107,8 +112,7 @@ bool MakeDirPath(std::wstring& sPath, bool bClear) {
       return false;
     result = DirExists(t);
   }
-  if (result) ClearDir(sPath, bClear, false);
-  return result;
+  return result && ClearDir(sPath, bClear, false);
 }
 
 bool CreateDirWithMsg(std::wstring& sPath, bool bClear) {
@@ -160,7 +164,11 @@ bool ClearDir(std::wstring& sPath, bool bClear, bool bUseFso) {
   rt::ClearError();
   for (std::wstring& folder : folders)
     if (!DeleteDirTree(folder, false)) return false;
-  return true;
+  // A file held open, or read-only for the plain delete, stays: the folder
+  // is clear only when nothing is left in it.
+  const bool listed = ListEntries(sPath, entries);
+  rt::ClearError();
+  return listed && entries.empty();
 }
 
 bool DeleteDirTree(std::wstring& sPath, bool bUseFso) {
@@ -187,7 +195,10 @@ void DeleteDir(const std::wstring& sPath, bool bUseFso) {
 void DeleteAllFiles(const std::wstring& sDir, bool bUseFso) { DeleteFiles(AddBackslash(sDir) + L"*.*", bUseFso); }
 
 void DeleteFiles(const std::wstring& sPathMask, bool bUseFso) {
-  if (sPathMask.empty()) return;
+  // A folder without a file name names no file (a listing would take it
+  // as the whole folder).
+  const wchar_t last = sPathMask.empty() ? L'\\' : sPathMask.back();
+  if (last == L'\\' || last == L'/' || last == L':') return;
   std::vector<std::wstring> names;
   if (rt::ListDir(sPathMask, rt::attr::Normal, names)) {
     const std::wstring folder = GetPathDir(sPathMask);
@@ -209,7 +220,20 @@ void KillFile(const std::wstring& sPath) {
 
 void MoveFileByCopy(const std::wstring& sSrcFile, const std::wstring& sDstFile) {
   if (sSrcFile.empty() || sDstFile.empty()) return;
-  if (CopyFileChecked(sSrcFile, sDstFile, false) == 0) rt::Kill(sSrcFile);
+  if (SameFile(sSrcFile, sDstFile)) {
+    // The file is already where it is to go (the copy would delete it): only
+    // a new letter case of its name is taken over, by way of a free name,
+    // since a rename onto the same file changes nothing.
+    if (GetFileNameOfPath(sSrcFile) != GetFileNameOfPath(sDstFile)) {
+      std::wstring folder = GetPathDir(sDstFile);
+      const std::wstring free = GetUniqueFileName(folder, L"mv", L"tmp");
+      const std::string from = rt::AnsiPath(sSrcFile), via = rt::AnsiPath(free), to = rt::AnsiPath(sDstFile);
+      if (!free.empty() && ::MoveFileA(from.c_str(), via.c_str()) && !::MoveFileA(via.c_str(), to.c_str()))
+        ::MoveFileA(via.c_str(), from.c_str());
+    }
+  } else if (CopyFileChecked(sSrcFile, sDstFile, false) == 0) {
+    rt::Kill(sSrcFile);
+  }
   rt::ClearError();
 }
 
@@ -231,11 +255,18 @@ bool CopyDir(std::wstring& sSrcDir, const std::wstring& sDstDir, const std::wstr
   std::vector<Entry> entries;
   if (!mdlErrorHandle::RetryFileStep(L"CopyDir", [&] { return ListEntries(sSrcDir, entries); })) return false;
   const std::wstring mask = rt::UCase(sMask);
+  bool whole = true;
   for (const Entry& entry : entries) {
     std::wstring path = sSrcDir + entry.Name;
-    if (entry.IsFolder()) {
+    const bool copied = entry.IsFolder() || detail::LikeFileMask(rt::UCase(entry.Name), mask);
+    if (copied && ((entry.IsFolder() && entry.IsLink()) || !entry.Exact)) {
+      // A folder link is never followed (it may lead back into the source
+      // without end), and a name without an exact ANSI form cannot be
+      // given to the copy: either is left out, and the copy is not whole.
+      whole = false;
+    } else if (entry.IsFolder()) {
       if (!CopyDir(path, target, L"*.*")) return false;
-    } else if (rt::Like(rt::UCase(entry.Name), mask)) {
+    } else if (copied) {
       const std::string from = rt::AnsiPath(path), to = rt::AnsiPath(target + entry.Name);
       if (!mdlErrorHandle::RetryFileStep(L"CopyDir", [&] {
             if (::CopyFileA(from.c_str(), to.c_str(), FALSE)) return true;
@@ -244,7 +275,7 @@ bool CopyDir(std::wstring& sSrcDir, const std::wstring& sDstDir, const std::wstr
         return false;
     }
   }
-  return true;
+  return whole;
 }
 
 int16_t CopyFileChecked(const std::wstring& sSrcFile, const std::wstring& sDstFile, bool bShowErrMsg) {

@@ -1,6 +1,8 @@
 // A text shown in the platform's editor.
 #include <windows.h>
 
+#include <vector>
+
 #include "lib/mdlDirAndFileUtilities.h"
 #include "lib/mdlStringUtils.h"
 #include "rt/App.h"
@@ -47,14 +49,31 @@ HWND WaitForEditor(HANDLE process, const std::wstring& fileName) {
   return nullptr;
 }
 
+// Removes the files that earlier calls left because their editor did not
+// show in time: only those older than twice the wait, so that the file
+// another instance has just written for its editor stays.
+void DeleteLeftovers(const std::wstring& folder) {
+  std::vector<std::wstring> names;
+  rt::ListDir(folder + L"~untitled????.txt", rt::attr::Normal, names);
+  FILETIME now;
+  ::GetSystemTimeAsFileTime(&now);
+  const auto ticks = [](const FILETIME& t) { return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+  for (const std::wstring& name : names) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (::GetFileAttributesExA(rt::AnsiPath(folder + name).c_str(), GetFileExInfoStandard, &data) &&
+        ticks(data.ftLastWriteTime) + 2ULL * kEditorWaitMs * 10000 < ticks(now))
+      rt::Kill(folder + name);
+  }
+  rt::ClearError();
+}
+
 }  // namespace
 
 void ShowTextInNotepad(const std::wstring& sText) {
   std::wstring folder;
   if (!mdlDirAndFileUtilities::MakeSpecialWorkDir(5, L"NOTEPAD", false, folder))
     folder = mdlDirAndFileUtilities::AddBackslash(rt::AppPath());
-  // Files left by earlier calls whose editor did not show in time.
-  mdlDirAndFileUtilities::DeleteFiles(folder + L"~untitled????.txt", false);
+  DeleteLeftovers(folder);
   const std::wstring path = mdlDirAndFileUtilities::GetUniqueFileName(folder, L"untitled", L"txt");
   if (path.empty()) return;
   rt::File file;

@@ -278,8 +278,15 @@ std::wstring LowerFirst(const std::wstring& sText) {
 std::wstring RepeatText(int16_t iCount, const std::wstring& sText) {
   std::wstring text;
   if (iCount <= 0) return text;
-  text.reserve(sText.size() * static_cast<size_t>(iCount));
-  for (int16_t i = 0; i < iCount; ++i) text += sText;
+  // A result larger than memory is the neutral empty one.
+  if (!rt::WithinMemory([&] {
+        rt::EnsureMemoryFor(static_cast<uint64_t>(sText.size()) * static_cast<uint64_t>(iCount) * sizeof(wchar_t));
+        text.reserve(sText.size() * static_cast<size_t>(iCount));
+        for (int16_t i = 0; i < iCount; ++i) text += sText;
+      })) {
+    rt::ClearError();
+    return {};
+  }
   return text;
 }
 

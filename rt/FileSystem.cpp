@@ -55,15 +55,19 @@ std::string AnsiPath(std::wstring_view path) {
   return out;
 }
 
-bool ListDir(std::wstring_view pattern, int32_t attributes, std::vector<std::wstring>& names) {
-  names.clear();
+detail::FindFirstFn& detail::FindFirst() {
+  static FindFirstFn fn = [](const wchar_t* pattern, WIN32_FIND_DATAW* data) { return ::FindFirstFileW(pattern, data); };
+  return fn;
+}
+
+bool ListEntries(std::wstring_view pattern, std::vector<DirEntry>& entries) {
+  entries.clear();
   if (pattern.empty()) return true;
-  std::wstring full(pattern);
-  if (IsFolderSpec(full)) full += L"*.*";
   std::string ansi;
-  if (!ToAnsiPath(full, ansi)) return false;
-  WIN32_FIND_DATAA fd;
-  unique_hfind find(::FindFirstFileA(ansi.c_str(), &fd));
+  if (!ToAnsiPath(pattern, ansi)) return false;
+  // The wide listing: the ANSI one hands out best-fit names.
+  WIN32_FIND_DATAW fd;
+  unique_hfind find(detail::FindFirst()(FromAnsi(ansi).c_str(), &fd));
   if (!find) {
     DWORD code = ::GetLastError();
     CaptureLastDllError(code);
@@ -72,11 +76,27 @@ bool ListDir(std::wstring_view pattern, int32_t attributes, std::vector<std::wst
       return true;
     return RecordWin32Error(FileOp::Access, code);
   }
-  const int32_t special = attr::Hidden | attr::System | attr::Directory;
   do {
-    int32_t a = ToRuntimeAttributes(fd.dwFileAttributes) & special;
-    if ((a & ~attributes) == 0) names.push_back(FromAnsiZ(fd.cFileName));
-  } while (::FindNextFileA(find.get(), &fd));
+    std::string exact;
+    if (TryToAnsi(fd.cFileName, exact, true))
+      entries.push_back({fd.cFileName, fd.dwFileAttributes, true});
+    else if (fd.cAlternateFileName[0] && TryToAnsi(fd.cAlternateFileName, exact, true))
+      entries.push_back({fd.cAlternateFileName, fd.dwFileAttributes, false});
+  } while (::FindNextFileW(find.get(), &fd));
+  return true;
+}
+
+bool ListDir(std::wstring_view pattern, int32_t attributes, std::vector<std::wstring>& names) {
+  names.clear();
+  std::wstring full(pattern);
+  if (IsFolderSpec(full)) full += L"*.*";
+  std::vector<DirEntry> entries;
+  if (!ListEntries(full, entries)) return false;
+  const int32_t special = attr::Hidden | attr::System | attr::Directory;
+  for (DirEntry& entry : entries) {
+    int32_t a = ToRuntimeAttributes(entry.Attributes) & special;
+    if ((a & ~attributes) == 0) names.push_back(std::move(entry.Name));
+  }
   return true;
 }
 
@@ -158,6 +178,9 @@ bool RenameIntoPlace(const std::wstring& temp, const std::wstring& to, Existing 
   return true;
 }
 
+// A name longer than this may not leave room for a temporary file's mark.
+constexpr size_t kLongName = 64;
+
 // The temporary file for target: in target's own folder, so that the final
 // rename never crosses a volume. Keeping an existing target (the pre-install
 // copy), it is target's name with its first character replaced by "~" ("$"
@@ -181,7 +204,14 @@ bool TemporaryFor(std::wstring_view target, Existing existing, std::wstring& to,
     RemoveTemporary(temp);
   } else {
     static unsigned counter = 0;
-    temp = to + L".~" + std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(++counter);
+    const std::wstring mark = L".~" + std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(++counter);
+    // A long name gives up as much of its end to the mark as the mark is
+    // long: the temporary name is then no longer than target's, in characters
+    // and in the bytes of any file system's encoding, and fits wherever
+    // target fits.
+    const size_t name = to.find_last_of(L'\\') + 1;
+    const size_t length = to.size() - name;
+    temp = length > kLongName ? to.substr(0, to.size() - mark.size()) + mark : to + mark;
   }
   return true;
 }
@@ -192,8 +222,13 @@ bool CopyFileComplete(std::wstring_view source, std::wstring_view target, Existi
   std::string src;
   std::wstring to, temp;
   if (!ToAnsiPath(source, src) || !TemporaryFor(target, existing, to, temp)) return false;
-  // Fails when the temporary file is still there: then it is not ours to remove.
-  if (!::CopyFileW(LongWidePath(src).c_str(), temp.c_str(), TRUE)) return RecordWin32Error(FileOp::Open);
+  if (!::CopyFileW(LongWidePath(src).c_str(), temp.c_str(), TRUE)) {
+    const DWORD code = ::GetLastError();
+    // A copy that fails part-way (a full disk) may leave what it wrote; only
+    // a temporary name that was taken before the copy is not ours to remove.
+    if (code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS) RemoveTemporary(temp);
+    return RecordWin32Error(FileOp::Open, code);
+  }
   return RenameIntoPlace(temp, to, existing);
 }
 
@@ -330,25 +365,30 @@ bool File::ReadRest(std::vector<uint8_t>& bytes) {
     RaiseError(err::BadFileNameOrNumber);
     return false;
   }
-  bytes.assign(buffer_.begin() + static_cast<ptrdiff_t>(pos_), buffer_.end());
-  pos_ = buffer_.size();
-  // Reads straight into the result, sized once from what is left of the file;
-  // a file that grows meanwhile is still read to its end.
-  size_t size = bytes.size();
-  bytes.resize(size + BytesLeft());
-  constexpr size_t kChunk = 1 << 22;
-  for (;;) {
-    if (bytes.size() - size < kChunk / 16) bytes.resize(size + kChunk);
-    DWORD got = 0;
-    const DWORD want = static_cast<DWORD>(std::min(bytes.size() - size, kChunk));
-    if (!::ReadFile(handle_.get(), bytes.data() + size, want, &got, nullptr)) {
-      bytes.resize(size);
-      return RecordWin32Error(FileOp::Access);
+  bool read = true;
+  const bool fits = WithinMemory([&] {
+    bytes.assign(buffer_.begin() + static_cast<ptrdiff_t>(pos_), buffer_.end());
+    pos_ = buffer_.size();
+    // Reads straight into the result, sized once from what is left of the
+    // file; a file that grows meanwhile is still read to its end.
+    size_t size = bytes.size();
+    bytes.resize(size + BytesLeft());
+    constexpr size_t kChunk = 1 << 22;
+    for (;;) {
+      if (bytes.size() - size < kChunk / 16) bytes.resize(size + kChunk);
+      DWORD got = 0;
+      const DWORD want = static_cast<DWORD>(std::min(bytes.size() - size, kChunk));
+      if (!::ReadFile(handle_.get(), bytes.data() + size, want, &got, nullptr)) {
+        read = RecordWin32Error(FileOp::Access);
+        break;
+      }
+      size += got;
+      if (got == 0) break;
     }
-    size += got;
-    if (got == 0) break;
-  }
-  bytes.resize(size);
+    bytes.resize(size);
+  });
+  if (!fits) std::vector<uint8_t>().swap(bytes);
+  if (!fits || !read) return false;
   eof_ = true;
   return true;
 }
@@ -358,24 +398,32 @@ bool File::ReadRestText(std::wstring& text) {
   if (!handle_ || !::GetCPInfo(CP_ACP, &cp) || cp.MaxCharSize != 1) {
     std::vector<uint8_t> bytes;
     if (!ReadRest(bytes)) return false;
-    text = FromAnsi(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    return true;
+    return WithinMemory([&] { text = FromAnsi(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())); });
   }
   // A code page of one byte a character converts chunk by chunk into the
   // text, with no copy of the whole file's bytes on the way.
-  text = FromAnsi(std::string_view(buffer_.data() + pos_, buffer_.size() - pos_));
-  pos_ = buffer_.size();
-  text.reserve(text.size() + BytesLeft());
-  std::vector<char> chunk(1 << 20);
-  for (;;) {
-    DWORD got = 0;
-    if (!::ReadFile(handle_.get(), chunk.data(), static_cast<DWORD>(chunk.size()), &got, nullptr))
-      return RecordWin32Error(FileOp::Access);
-    if (got == 0) break;
-    const size_t at = text.size();
-    text.resize(at + got);
-    ::MultiByteToWideChar(CP_ACP, 0, chunk.data(), static_cast<int>(got), text.data() + at, static_cast<int>(got));
-  }
+  bool read = true;
+  const bool fits = WithinMemory([&] {
+    text = FromAnsi(std::string_view(buffer_.data() + pos_, buffer_.size() - pos_));
+    pos_ = buffer_.size();
+    const size_t left = BytesLeft();
+    EnsureMemoryFor(static_cast<uint64_t>(left) * sizeof(wchar_t));
+    text.reserve(text.size() + left);
+    std::vector<char> chunk(1 << 20);
+    for (;;) {
+      DWORD got = 0;
+      if (!::ReadFile(handle_.get(), chunk.data(), static_cast<DWORD>(chunk.size()), &got, nullptr)) {
+        read = RecordWin32Error(FileOp::Access);
+        return;
+      }
+      if (got == 0) break;
+      const size_t at = text.size();
+      text.resize(at + got);
+      ::MultiByteToWideChar(CP_ACP, 0, chunk.data(), static_cast<int>(got), text.data() + at, static_cast<int>(got));
+    }
+  });
+  if (!fits) std::wstring().swap(text);
+  if (!fits || !read) return false;
   eof_ = true;
   return true;
 }
@@ -384,7 +432,9 @@ size_t File::BytesLeft() const {
   LARGE_INTEGER here{}, zero{};
   if (!handle_ || !::SetFilePointerEx(handle_.get(), zero, &here, FILE_CURRENT)) return 0;
   const int64_t left = Length() - here.QuadPart;
-  return left > 0 ? static_cast<size_t>(left) : 0;
+  if (left <= 0) return 0;
+  EnsureMemoryFor(static_cast<uint64_t>(left));
+  return static_cast<size_t>(left);
 }
 
 int64_t File::Length() const {

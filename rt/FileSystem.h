@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,7 +35,30 @@ inline constexpr int32_t Directory = 16;
 inline constexpr int32_t Archive = 32;
 }  // namespace attr
 
-// The names (no folder) of the entries matching pattern. Ordinary files always
+// One entry of a listing. Name is the long name where it has an exact ANSI
+// form, else the short (8.3) name, which the platform gives exactly: a
+// listed name always opens the entry it was listed for (a best fit could
+// name another file). Exact says whether Name is the long name.
+struct DirEntry {
+  std::wstring Name;
+  uint32_t Attributes = 0;  // the platform's FILE_ATTRIBUTE_ bits
+  bool Exact = true;
+};
+// Every entry matching pattern, "." and ".." included; an entry whose long
+// name has no exact ANSI form and that has no short name is left out. No
+// match is no error; false, with ErrorState() set, when the platform fails.
+bool ListEntries(std::wstring_view pattern, std::vector<DirEntry>& entries);
+
+namespace detail {
+// The listing's first platform call (FindFirstFileW). A folder whose listing
+// the platform refuses to root too is not found on every machine; tests put
+// such a refusal here.
+using FindFirstFn = std::function<HANDLE(const wchar_t* pattern, WIN32_FIND_DATAW* data)>;
+FindFirstFn& FindFirst();
+}  // namespace detail
+
+// The names (no folder) of the entries matching pattern, as ListEntries
+// gives them. Ordinary files always
 // match; a hidden or system file or a folder only when the filter holds each
 // such attribute it has (Hidden, System, Directory added up). A pattern that
 // ends with "\" or ":" lists the whole folder. No match is no error. False,
@@ -96,7 +120,8 @@ class File {
   // Writes text followed by CR LF unless newline is false.
   bool Print(std::wstring_view text, bool newline = true);
   bool WriteBytes(const void* data, size_t size);
-  // The whole file's bytes from the current position on.
+  // The whole file's bytes from the current position on; error 7 when they
+  // do not fit in memory.
   bool ReadRest(std::vector<uint8_t>& bytes);
   // The same bytes as text of the ANSI code page.
   bool ReadRestText(std::wstring& text);
@@ -104,7 +129,9 @@ class File {
 
  private:
   bool Fill();
-  // The bytes of the file past the handle's position (0 when unknown).
+  // The bytes of the file past the handle's position (0 when unknown);
+  // std::bad_alloc, to be met within WithinMemory, when no buffer of this
+  // process could hold them.
   size_t BytesLeft() const;
   unique_hfile handle_;
   std::vector<char> buffer_;

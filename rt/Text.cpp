@@ -7,7 +7,17 @@
 #include <charconv>
 #include <cmath>
 
+#include "rt/Error.h"
+
 namespace rt {
+
+void RaiseOutOfMemory() { RaiseError(err::OutOfMemory); }
+
+void EnsureMemoryFor(uint64_t bytes) {
+  MEMORYSTATUSEX status{};
+  status.dwLength = sizeof status;
+  if (bytes > SIZE_MAX || (::GlobalMemoryStatusEx(&status) && bytes > status.ullAvailPageFile)) throw std::bad_alloc();
+}
 
 namespace {
 std::string Encode(std::wstring_view text, UINT codePage) {

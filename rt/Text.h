@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -61,5 +63,27 @@ std::wstring ToText(int64_t value);
 // fit a double (1e400); overflow, when given, then says so. Independent of
 // the C locale.
 double LeadingNumber(std::wstring_view text, bool* overflow = nullptr);
+
+// Records error 7 (out of memory).
+void RaiseOutOfMemory();
+// Throws std::bad_alloc, to be met within WithinMemory, when bytes exceed
+// what the system can still commit: an allocation the system would grant
+// only on credit (Wine's) must not fill the memory page by page.
+void EnsureMemoryFor(uint64_t bytes);
+
+// Runs body, which sizes a buffer from outside data (a file's size, a count
+// or length read from a file or given by a caller): a failed allocation is
+// error 7 (out of memory) and false, never the end of the process.
+template <typename Body>
+bool WithinMemory(Body body) {
+  try {
+    body();
+    return true;
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  RaiseOutOfMemory();
+  return false;
+}
 
 }  // namespace rt

@@ -82,9 +82,10 @@ class PreInstall : public ::testing::Test {
     EXPECT_EQ(run.visibleWindows, 0);
   }
 
-  // Nothing but the target itself lies in the distribution folder (the
-  // wide listing reaches folders of any length).
-  void ExpectNoLeftovers(const std::wstring& dir) {
+  // Nothing but the target itself (or, after a failed copy, nothing) lies in
+  // the distribution folder (the wide listing reaches folders of any length).
+  void ExpectNoLeftovers(const std::wstring& dir,
+                         const std::vector<std::wstring>& expected = {L"Kel.Ved.Cmn.dll"}) {
     std::vector<std::wstring> names;
     WIN32_FIND_DATAW fd;
     HANDLE find = ::FindFirstFileW(Long(dir + L"*").c_str(), &fd);
@@ -93,7 +94,7 @@ class PreInstall : public ::testing::Test {
       if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(fd.cFileName);
     } while (::FindNextFileW(find, &fd));
     ::FindClose(find);
-    EXPECT_EQ(names, std::vector<std::wstring>{L"Kel.Ved.Cmn.dll"});
+    EXPECT_EQ(names, expected);
   }
 
   // A path for the wide calls, whatever its length.
@@ -152,6 +153,15 @@ TEST_F(PreInstall, ClearsWhatAKilledRunLeftAndCopiesFromAReadOnlySource) {
   ExpectNoLeftovers(targetDir_);
   ::SetFileAttributesW(source_.c_str(), FILE_ATTRIBUTE_NORMAL);
   ::SetFileAttributesW(target_.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(PreInstall, ACopyThatFillsTheDriveLeavesNothingInTheDistributionFolder) {
+  tavtest::SmallDrive drive;
+  if (drive.Root().empty()) GTEST_SKIP() << "no small drive T: here";
+  Install(drive.Root() + L"Программы КЕЛ\\TAV\\");
+  tavtest::WriteBytes(source_, std::string(3 << 19, 'a'));
+  ExpectQuietRun();
+  ExpectNoLeftovers(targetDir_, {});
 }
 
 TEST_F(PreInstall, NeverOverwritesAnExistingTarget) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -224,4 +225,100 @@ TEST(FileContents, CheckFileExistsAndTheSizeWarning) {
             L"Внимание! Файл C:\\db.mdb (база), к которому сейчас подключена программа \"" + rt::AppTitle() +
                 L"\", по размеру превышает 1 ГБ, что ведет к замедлению работы и создает дополнительный риск "
                 L"потери данных.\r\nОбратитесь в службу технической поддержки.");
+}
+
+TEST(FileContents, AFileLargerThanMemoryIsErrorSevenAndTheFailureValue) {
+  TempDir dir;
+  const std::wstring path = dir / L"sparse.bin";
+  {
+    rt::unique_hfile file(::CreateFileA(A(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+    LARGE_INTEGER end{};
+    end.QuadPart = 10LL << 40;  // 10 TB, with no block written
+    ASSERT_TRUE(::SetFilePointerEx(file.get(), end, nullptr, FILE_BEGIN) && ::SetEndOfFile(file.get()));
+  }
+  tavtest::MessageBoxRecorder boxes(IDCANCEL);
+  EXPECT_EQ(ReadFileToString(path), L"");
+  EXPECT_EQ(ReadFileToBigString(path), L"");
+  std::vector<uint8_t> bytes{1};
+  EXPECT_FALSE(ReadFileToByteArray(path, bytes));
+  EXPECT_EQ(bytes, std::vector<uint8_t>{1});
+  ASSERT_EQ(boxes.Calls.size(), 3u);
+  for (const auto& call : boxes.Calls) EXPECT_TRUE(call.Text.starts_with(L"Ошибка 7 ")) << Utf8(call.Text);
+}
+
+TEST(FileContents, WritesAndCopiesOntoNamesNearTheLengthLimit) {
+  TempDir dir;
+  WriteBytes(dir / L"source.bin", "copied");
+  // The drive's root leaves room for a name of 254 characters within the
+  // ANSI path's limit; the Cyrillic name is near the limit of its bytes
+  // where names are stored in UTF-8.
+  for (const std::wstring& name : {std::wstring(250, L'n') + L".txt", std::wstring(123, L'Ж') + L".txt"}) {
+    const std::wstring path = L"C:\\" + name;
+    SCOPED_TRACE(Utf8(path));
+    tavtest::MessageBoxRecorder boxes(IDCANCEL);
+    EXPECT_TRUE(SaveStringToFile(L"old", path));
+    EXPECT_TRUE(SaveStringToFile(L"new text", path));
+    EXPECT_EQ(ReadBytes(path), "new text\r\n");
+    EXPECT_TRUE(SaveByteArrayToFile({1, 2}, path));
+    EXPECT_EQ(ReadBytes(path), "\x01\x02");
+    EXPECT_EQ(CopyFileChecked(dir / L"source.bin", path, true), 0);
+    EXPECT_EQ(ReadBytes(path), "copied");
+    EXPECT_TRUE(boxes.Calls.empty());
+    EXPECT_EQ(Items(GetDirAsCollection(L"C:\\" + name.substr(0, 10) + L"*", 6)), std::vector<std::wstring>{name});
+    ::DeleteFileA(A(path).c_str());
+  }
+}
+
+TEST(FileContents, AWriteThatFillsTheDriveKeepsTheOldFileByteForByte) {
+  tavtest::SmallDrive drive;
+  if (drive.Root().empty()) GTEST_SKIP() << "no small drive T: here";
+  const std::wstring target = drive.Root() + L"данные.bin";
+  const std::string old("old contents\r\n\0\xff", 16);
+  WriteBytes(target, old);
+  WriteBytes(drive.Root() + L"source.bin", std::string(3 << 19, 's'));
+  tavtest::MessageBoxRecorder boxes(IDCANCEL);
+  EXPECT_FALSE(SaveByteArrayToFile(std::vector<uint8_t>(3 << 20, 7), target));
+  EXPECT_FALSE(SaveStringToFile(std::wstring(3 << 20, L'ж'), target));
+  EXPECT_EQ(CopyFileChecked(drive.Root() + L"source.bin", target, true), 61);
+  ASSERT_EQ(boxes.Calls.size(), 3u);
+  EXPECT_NE(boxes.Calls[0].Text.find(L"в функции SaveByteArrayToFile"), std::wstring::npos);
+  EXPECT_NE(boxes.Calls[1].Text.find(L"в функции SaveStringToFile"), std::wstring::npos);
+  EXPECT_EQ(boxes.Calls[2].Text, L"Ошибка 61  при копировании " + drive.Root() + L"source.bin в " + target + L":\r\n\r\nDisk full\r\n")
+      << Utf8(boxes.Calls[2].Text);
+  EXPECT_EQ(ReadBytes(target), old);
+  EXPECT_EQ(Items(GetDirAsCollection(drive.Root() + L"*", 6)), (std::vector<std::wstring>{L"source.bin", L"данные.bin"}));
+}
+
+TEST(Listings, ANameOutsideTheCodePageIsListedByItsShortName) {
+  TempDir dir;
+  // Made through the wide calls: the ANSI ones would reach e.txt.
+  auto writeWide = [&](const std::wstring& name, const std::string& bytes, int day) {
+    rt::unique_hfile f(::CreateFileW((dir.Path() + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+    DWORD written = 0;
+    SYSTEMTIME st{2020, 1, 0, static_cast<WORD>(day), 12, 0, 0, 0};
+    FILETIME ft;
+    ::SystemTimeToFileTime(&st, &ft);
+    ASSERT_TRUE(f && ::WriteFile(f.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                ::SetFileTime(f.get(), nullptr, nullptr, &ft));
+  };
+  writeWide(L"e.txt", "plain", 5);
+  writeWide(L"\u00e9.txt", "accent", 3);
+  writeWide(L"\u4e2d.txt", "han", 4);
+  tavtest::MessageBoxRecorder boxes;
+  const std::vector<std::wstring> names = Items(GetDirAsCollection(dir / L"*.txt"));
+  ASSERT_EQ(names.size(), 3u);
+  std::vector<std::string> contents;
+  for (const std::wstring& name : names) contents.push_back(ReadBytes(dir / name));
+  std::sort(contents.begin(), contents.end());
+  EXPECT_EQ(contents, (std::vector<std::string>{"accent", "han", "plain"})) << "every name opens its own file";
+  EXPECT_EQ(ReadBytes(GetEldestFile(dir.Path(), L"*.txt")), "accent");
+  // The copy cannot give such a name to its target: the rest is copied,
+  // and the copy is not whole.
+  std::wstring src = dir.Path();
+  TempDir to;
+  EXPECT_FALSE(CopyDir(src, to.Path()));
+  const std::wstring copy = to.Path() + GetFileNameOfPath(dir.Path().substr(0, dir.Path().size() - 1)) + L"\\";
+  EXPECT_EQ(Items(GetDirAsCollection(copy + L"*.txt")), std::vector<std::wstring>{L"e.txt"});
+  EXPECT_EQ(ReadBytes(copy + L"e.txt"), "plain");
+  EXPECT_TRUE(boxes.Calls.empty());
 }

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "lib/mdlDirAndFileUtilities.h"
 #include "rt/Collection.h"
+#include "rt/Error.h"
 #include "rt/FileSystem.h"
 #include "rt/Handles.h"
 #include "rt/Like.h"
@@ -33,7 +35,24 @@ std::vector<std::wstring> Names(const std::wstring& pattern) {
   std::erase_if(names, [](const std::wstring& n) { return n == L"." || n == L".."; });
   return names;
 }
+std::vector<std::wstring> Sorted(std::vector<std::wstring> names) {
+  std::sort(names.begin(), names.end());
+  return names;
+}
 }  // namespace
+
+TEST(Listings, ARefusedListingIsAPathErrorForIsFileExistWithoutABox) {
+  // A folder whose listing is refused to root too exists on few machines:
+  // the platform's refusal is put in place of the listing.
+  rt::ScopedHook<rt::detail::FindFirstFn> refuse(rt::detail::FindFirst(), [](const wchar_t*, WIN32_FIND_DATAW*) {
+    ::SetLastError(ERROR_ACCESS_DENIED);
+    return INVALID_HANDLE_VALUE;
+  });
+  tavtest::MessageBoxRecorder boxes;
+  EXPECT_FALSE(IsFileExist(L"C:\\windows\\*"));
+  EXPECT_EQ(rt::ErrorState().Number, 75);
+  EXPECT_TRUE(boxes.Calls.empty());
+}
 
 TEST(Folders, MakeDirPathMakesTheChainAndClearsOnRequest) {
   TempDir dir;
@@ -79,22 +98,16 @@ TEST(Folders, AFailedCreateAsksRetryOrGivesUpWithTheMessage) {
   EXPECT_FALSE(CreateDir(L"Z:\\sys\\tav_no_such"));
 }
 
-TEST(Folders, DeleteDirTreeRemovesEveryKindOfFileAndLeavesLinkTargetsAlone) {
+TEST(Folders, DeleteDirTreeRemovesEveryKindOfFile) {
   TempDir dir;
   const std::wstring root = dir / L"дерево";
   WriteBytes(root + L"\\a.txt", "a");
   WriteBytes(root + L"\\sub\\deeper\\b.txt", "b");
   WriteBytes(root + L"\\sub\\hidden.txt", "h");
   SetAttributes(root + L"\\sub\\hidden.txt", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
-  WriteBytes(dir / L"elsewhere\\keep.txt", "keep");
-  // A symbolic link to a folder elsewhere, where the platform makes one.
-  const bool linked = ::CreateSymbolicLinkA(A(root + L"\\link").c_str(), A(dir / L"elsewhere").c_str(),
-                                            SYMBOLIC_LINK_FLAG_DIRECTORY) != 0;
   std::wstring path = root;
   EXPECT_TRUE(DeleteDirTree(path, false));
   EXPECT_FALSE(IsFolder(root));
-  EXPECT_EQ(ReadBytes(dir / L"elsewhere\\keep.txt"), "keep");
-  if (!linked) std::printf("note: no folder links on this platform (error %lu)\n", ::GetLastError());
 
   std::wstring missing = dir / L"missing";
   EXPECT_TRUE(DeleteDirTree(missing, false));
@@ -110,6 +123,32 @@ TEST(Folders, DeleteDirTreeRemovesEveryKindOfFileAndLeavesLinkTargetsAlone) {
   }
   EXPECT_TRUE(FileExists(root + L"\\sub\\held.txt"));
   EXPECT_FALSE(FileExists(root + L"\\other.txt"));
+}
+
+TEST(Folders, FolderLinksAreNeverEntered) {
+  const std::wstring root = L"C:\\tavlinks\\";
+  if (!IsFolder(root)) GTEST_SKIP() << "the test set-up made no links (lib.FileOps.links)";
+  for (const wchar_t* link : {L"deltree\\link", L"clear\\link", L"copy\\Src\\Sub\\up"}) {
+    const DWORD a = ::GetFileAttributesA(A(root + link).c_str());
+    ASSERT_TRUE(a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT)) << Utf8(link);
+  }
+  tavtest::MessageBoxRecorder boxes;
+  // The walks go round the links; whether the link itself can go depends
+  // on the platform (Wine 8 cannot remove a Unix link to a folder), and the
+  // result says whether the folder went.
+  std::wstring path = root + L"deltree";
+  EXPECT_EQ(DeleteDirTree(path, false), !IsFolder(root + L"deltree"));
+  EXPECT_FALSE(FileExists(root + L"deltree\\a.txt"));
+  path = root + L"clear";
+  EXPECT_EQ(ClearDir(path, true, false), Names(root + L"clear\\*").empty());
+  EXPECT_EQ(ReadBytes(root + L"elsewhere\\keep.txt"), "keep\n");
+  // A link back into the source is left out: the rest is copied, and the
+  // copy is not whole.
+  path = root + L"copy\\Src";
+  EXPECT_FALSE(CopyDir(path, root + L"copy\\Dst"));
+  EXPECT_EQ(ReadBytes(root + L"copy\\Dst\\Src\\a.txt"), "a\n");
+  EXPECT_TRUE(Names(root + L"copy\\Dst\\Src\\Sub\\*").empty());
+  for (const auto& call : boxes.Calls) ADD_FAILURE() << Utf8(call.Text);
 }
 
 TEST(Files, DeleteFilesByMaskKillFileAndMoveByCopy) {
@@ -136,6 +175,74 @@ TEST(Files, DeleteFilesByMaskKillFileAndMoveByCopy) {
   WriteBytes(dir / L"src.bin", "stays");
   MoveFileByCopy(dir / L"src.bin", dir / L"nope\\dst.bin");
   EXPECT_EQ(ReadBytes(dir / L"src.bin"), "stays");
+}
+
+TEST(Files, AMoveOntoTheSameFileKeepsItAndTakesOverTheLetterCase) {
+  TempDir dir;
+  for (const wchar_t* name : {L"a.txt", L"b.txt", L"c.txt"}) WriteBytes(dir / name, A(name));
+  MoveFileByCopy(dir / L"a.txt", dir / L"a.txt");
+  MoveFileByCopy(dir / L"b.txt", dir / L"B.TXT");
+  MoveFileByCopy(dir / L"c.txt", dir / L".\\c.txt");
+  EXPECT_EQ(Sorted(Names(dir / L"*")), (std::vector<std::wstring>{L"B.TXT", L"a.txt", L"c.txt"}));
+  for (const wchar_t* name : {L"a.txt", L"B.TXT", L"c.txt"}) EXPECT_EQ(ReadBytes(dir / name), rt::ToAnsi(rt::LCase(name)));
+}
+
+TEST(Files, OnlyAsteriskAndQuestionMarkAreWildcardsOfADelete) {
+  TempDir dir;
+  for (const wchar_t* name : {L"report#1.txt", L"report21.txt", L"report31.txt", L"[ab].txt", L"a.txt", L"b.txt",
+                              L"h#1.txt", L"README"})
+    WriteBytes(dir / name, "x");
+  SetAttributes(dir / L"h#1.txt", FILE_ATTRIBUTE_HIDDEN);
+  tavtest::MessageBoxRecorder boxes;
+  for (bool fso : {false, true}) {
+    // A folder without a file name names no file.
+    DeleteFiles(dir.Path(), fso);
+  }
+  EXPECT_EQ(Names(dir / L"*").size(), 8u);
+  DeleteFiles(dir / L"report#1.txt", true);
+  DeleteFiles(dir / L"[ab].txt", true);
+  DeleteFiles(dir / L"h#1.txt", true);
+  EXPECT_EQ(Sorted(Names(dir / L"*")),
+            (std::vector<std::wstring>{L"README", L"a.txt", L"b.txt", L"report21.txt", L"report31.txt"}));
+  // "*.*" is every file, a name without a dot and a hidden one too.
+  WriteBytes(dir / L"HIDDENFILE", "x");
+  SetAttributes(dir / L"HIDDENFILE", FILE_ATTRIBUTE_HIDDEN);
+  DeleteAllFiles(dir.Path(), true);
+  EXPECT_EQ(Names(dir / L"*"), std::vector<std::wstring>{});
+  EXPECT_TRUE(boxes.Calls.empty());
+}
+
+TEST(Folders, ClearDirIsTrueOnlyForAnEmptyFolder) {
+  TempDir dir;
+  const std::wstring folder = dir / L"clear\\";
+  for (bool fso : {false, true}) {
+    SCOPED_TRACE(fso);
+    WriteBytes(folder + L"held.txt", "x");
+    WriteBytes(folder + L"other.txt", "x");
+    tavtest::MessageBoxRecorder boxes;
+    {
+      rt::unique_hfile held = HoldExclusively(folder + L"held.txt");
+      std::wstring path = folder;
+      EXPECT_FALSE(ClearDir(path, true, fso));
+      std::wstring made = folder;
+      EXPECT_FALSE(MakeDirPath(made, true));
+    }
+    EXPECT_EQ(Names(folder + L"*"), std::vector<std::wstring>{L"held.txt"});
+    // The object names the file it could not delete.
+    EXPECT_EQ(boxes.Calls.size(), fso ? 1u : 0u);
+    if (fso) {
+      EXPECT_EQ(boxes.Calls[0].Text, L"Ошибка при удалении файла " + folder + L"held.txt");
+    }
+  }
+  // A read-only file stays for the plain delete.
+  SetAttributes(folder + L"held.txt", FILE_ATTRIBUTE_READONLY);
+  std::wstring path = folder;
+  EXPECT_FALSE(ClearDir(path, true, false));
+  std::wstring tree = folder;
+  EXPECT_FALSE(DeleteDirTree(tree, false));
+  SetAttributes(folder + L"held.txt", FILE_ATTRIBUTE_NORMAL);
+  EXPECT_TRUE(ClearDir(path, true, false));
+  EXPECT_TRUE(Names(folder + L"*").empty());
 }
 
 TEST(Files, DeleteFilesThroughTheScriptingObject) {
@@ -182,10 +289,27 @@ TEST(Folders, CopyDirCopiesIntoASubfolderOfTheSameNameAndRefusesItself) {
   src = dir / L"Src";
   EXPECT_FALSE(CopyDir(src, dir / L"Src\\Data\\..\\Data", L"*.*"));
   EXPECT_FALSE(IsFolder(dir / L"Src\\Data\\Src"));
-  ASSERT_EQ(boxes.Calls.size(), 2u);
+  // The same folder spelled through another one and in another case.
+  src = dir / L"Src";
+  EXPECT_FALSE(CopyDir(src, dir / L"Dst\\..\\sRC\\Data", L"*.*"));
+  EXPECT_FALSE(IsFolder(dir / L"Src\\Data\\Src"));
+  ASSERT_EQ(boxes.Calls.size(), 3u);
   EXPECT_NE(boxes.Calls[0].Text.find(L"CopyDir"), std::wstring::npos);
   std::wstring root = L"C:";
   EXPECT_FALSE(CopyDir(root, dir.Path()));
+}
+
+TEST(Folders, CopyDirTakesStarDotStarAsEveryFile) {
+  TempDir dir;
+  WriteBytes(dir / L"Src\\README", "r");
+  WriteBytes(dir / L"Src\\a.txt", "a");
+  WriteBytes(dir / L"Src\\Sub\\Makefile", "m");
+  tavtest::MakeDirs(dir / L"Dst");
+  std::wstring src = dir / L"Src";
+  EXPECT_TRUE(CopyDir(src, dir / L"Dst", L"*.*"));
+  EXPECT_EQ(ReadBytes(dir / L"Dst\\Src\\README"), "r");
+  EXPECT_EQ(ReadBytes(dir / L"Dst\\Src\\a.txt"), "a");
+  EXPECT_EQ(ReadBytes(dir / L"Dst\\Src\\Sub\\Makefile"), "m");
 }
 
 TEST(Files, CopyFileCheckedCodesTextsAndAWholeTarget) {
@@ -231,6 +355,27 @@ TEST(Files, CopyFileCheckedCodesTextsAndAWholeTarget) {
   EXPECT_EQ(boxes.Calls[0].Text, L"Ошибка при копировании: нет доступа к файлу " + (dir / L"src.bin") + L".");
   EXPECT_EQ(ReadBytes(dir / L"dst.bin"), "new");
   EXPECT_EQ(Names(dir / L"*"), (std::vector<std::wstring>{L"dst.bin", L"src.bin"}));
+
+  // Any other error is its number, with the general text.
+  boxes.Calls.clear();
+  EXPECT_EQ(CopyFileChecked(dir / L"src.bin", dir / L"a|b.bin", true), 52);
+  ASSERT_EQ(boxes.Calls.size(), 1u);
+  EXPECT_EQ(boxes.Calls[0].Text, L"Ошибка 52  при копировании " + (dir / L"src.bin") + L" в " + (dir / L"a|b.bin") +
+                                     L":\r\n\r\nBad file name or number\r\n");
+  // A target that the listing does not find after the copy: -6.
+  boxes.Calls.clear();
+  {
+    rt::ScopedHook<rt::detail::FindFirstFn> hide(rt::detail::FindFirst(), [](const wchar_t* p, WIN32_FIND_DATAW* d) {
+      if (std::wstring_view(p).ends_with(L"hidden.bin")) {
+        ::SetLastError(ERROR_FILE_NOT_FOUND);
+        return INVALID_HANDLE_VALUE;
+      }
+      return ::FindFirstFileW(p, d);
+    });
+    EXPECT_EQ(CopyFileChecked(dir / L"src.bin", dir / L"hidden.bin", true), -6);
+  }
+  ASSERT_EQ(boxes.Calls.size(), 1u);
+  EXPECT_EQ(boxes.Calls[0].Text, L"Неизвестная ошибка при копировании из " + (dir / L"src.bin") + L" в " + (dir / L"hidden.bin"));
 
 }
 

@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "lib/mdlAPIUtils.h"
 #include "lib/mdlDirAndFileUtilities.h"
 #include "lib/mdlStringUtils.h"
 #include "rt/Text.h"
@@ -19,6 +18,23 @@ BOOL CALLBACK FindNotepad(HWND hwnd, LPARAM param) {
   if (std::string(cls) != "Notepad" || !::IsWindowVisible(hwnd)) return TRUE;
   reinterpret_cast<Found*>(param)->Window = hwnd;
   return FALSE;
+}
+
+// Closes the editor's window and waits for its process to end.
+void CloseEditor(HWND window) {
+  DWORD pid = 0;
+  ::GetWindowThreadProcessId(window, &pid);
+  ::PostMessageA(window, WM_CLOSE, 0, 0);
+  HANDLE process = ::OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid);
+  if (process) {
+    if (::WaitForSingleObject(process, 10000) != WAIT_OBJECT_0) ::TerminateProcess(process, 1);
+    ::CloseHandle(process);
+  }
+}
+
+std::wstring WorkFolder() {
+  std::wstring app;
+  return mdlDirAndFileUtilities::GetSpecialWorkDir(CSIDL_PERSONAL, L"NOTEPAD", app);
 }
 }  // namespace
 
@@ -40,19 +56,29 @@ TEST(Notepad, TheEditorShowsTheTextAndTheFileGoes) {
   EXPECT_EQ(rt::FromAnsi(std::string_view(buffer.data(), static_cast<size_t>(n))), text + L"\r\n");
 
   // The file is gone from the work folder once the editor has it.
-  std::wstring folder;
-  ASSERT_EQ(mdlAPIUtils::GetFolderPath(CSIDL_PERSONAL, false, folder, false), 0);
-  std::wstring app;
-  folder = mdlDirAndFileUtilities::GetSpecialWorkDir(CSIDL_PERSONAL, L"NOTEPAD", app);
   std::wstring none;
-  EXPECT_EQ(mdlDirAndFileUtilities::GetFirstFile(folder, L"~untitled*.txt"), none);
+  EXPECT_EQ(mdlDirAndFileUtilities::GetFirstFile(WorkFolder(), L"~untitled*.txt"), none);
+  CloseEditor(found.Window);
+}
 
-  DWORD pid = 0;
-  ::GetWindowThreadProcessId(found.Window, &pid);
-  ::PostMessageA(found.Window, WM_CLOSE, 0, 0);
-  HANDLE process = ::OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid);
-  if (process) {
-    if (::WaitForSingleObject(process, 10000) != WAIT_OBJECT_0) ::TerminateProcess(process, 1);
-    ::CloseHandle(process);
+TEST(Notepad, OnlyOldLeftoversGoNotTheFileOfAnotherInstance) {
+  const std::wstring folder = WorkFolder();
+  tavtest::MakeDirs(folder);
+  // One just written for another instance's editor, one left long ago.
+  tavtest::WriteBytes(folder + L"~untitled0001.txt", "another instance");
+  tavtest::WriteBytes(folder + L"~untitled0002.txt", "left long ago");
+  {
+    rt::unique_hfile old(::CreateFileA(rt::ToAnsi(folder + L"~untitled0002.txt").c_str(), FILE_WRITE_ATTRIBUTES,
+                                       FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    FILETIME t{0, 30000000};  // some years ago
+    ASSERT_TRUE(::SetFileTime(old.get(), nullptr, nullptr, &t));
   }
+  mdlStringUtils::ShowTextInNotepad(L"text");
+  EXPECT_EQ(tavtest::ReadBytes(folder + L"~untitled0001.txt"), "another instance");
+  EXPECT_FALSE(tavtest::FileExists(folder + L"~untitled0002.txt"));
+  Found found;
+  ::EnumWindows(FindNotepad, reinterpret_cast<LPARAM>(&found));
+  ASSERT_NE(found.Window, nullptr);
+  CloseEditor(found.Window);
+  ::DeleteFileA(rt::ToAnsi(folder + L"~untitled0001.txt").c_str());
 }

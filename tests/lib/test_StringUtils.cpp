@@ -5,6 +5,7 @@
 
 #include "lib/mdlStringUtils.h"
 #include "rt/Collection.h"
+#include "rt/Error.h"
 #include "rt/Text.h"
 #include "support/TestSupport.h"
 
@@ -132,6 +133,9 @@ TEST(StringToolbox, BuffersQuotingAndSmallEdits) {
   EXPECT_EQ(RepeatText(3, L"ab"), L"ababab");
   EXPECT_EQ(RepeatText(0, L"ab"), L"");
   EXPECT_EQ(RepeatText(-2, L"ab"), L"");
+  // A result larger than memory is the neutral empty one, and raises nothing.
+  EXPECT_EQ(RepeatText(32767, std::wstring(10000000, L'x')), L"");
+  EXPECT_EQ(rt::ErrorState().Number, 0);
 }
 
 TEST(StringToolbox, CompareTextsInEveryMode) {

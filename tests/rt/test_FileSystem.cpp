@@ -227,3 +227,22 @@ TEST(ErrorMapping, PlatformCodesBecomeRunTimeNumbers) {
   EXPECT_EQ(rt::ErrorState().LastDllError, 32u);
   EXPECT_EQ(rt::ErrorState().Description, L"Permission denied");
 }
+
+TEST(CopyFileComplete, ACopyThatFillsTheDriveLeavesTheTargetAndNothingElse) {
+  tavtest::SmallDrive drive;
+  if (drive.Root().empty()) GTEST_SKIP() << "no small drive T: here";
+  TempDir dir;
+  tavtest::WriteBytes(dir / L"big.bin", std::string(3 << 20, 'n'));
+  const std::wstring target = drive.Root() + L"target.bin";
+  tavtest::WriteBytes(target, "old target");
+  for (rt::Existing existing : {rt::Existing::Replace, rt::Existing::Keep}) {
+    const std::wstring to = existing == rt::Existing::Replace ? target : drive.Root() + L"new.bin";
+    SCOPED_TRACE(tavtest::Utf8(to));
+    EXPECT_FALSE(rt::CopyFileComplete(dir / L"big.bin", to, existing));
+    EXPECT_EQ(rt::ErrorState().Number, 61);
+    std::vector<std::wstring> names;
+    ASSERT_TRUE(rt::ListDir(drive.Root(), rt::attr::ReadOnly | rt::attr::Hidden | rt::attr::System, names));
+    EXPECT_EQ(names, std::vector<std::wstring>{L"target.bin"});
+    EXPECT_EQ(tavtest::ReadBytes(target), "old target");
+  }
+}

@@ -79,6 +79,26 @@ void RemoveTree(const std::wstring& path) {
   ::SHFileOperationA(&op);
 }
 
+SmallDrive::SmallDrive() {
+  ULARGE_INTEGER total{};
+  if (::GetDiskFreeSpaceExA("T:\\", nullptr, &total, nullptr) && total.QuadPart <= 4u << 20) root_ = L"T:\\";
+  Empty();
+}
+
+SmallDrive::~SmallDrive() { Empty(); }
+
+void SmallDrive::Empty() const {
+  if (root_.empty()) return;
+  WIN32_FIND_DATAA fd;
+  HANDLE find = ::FindFirstFileA("T:\\*", &fd);
+  if (find == INVALID_HANDLE_VALUE) return;
+  do {
+    const std::string name = fd.cFileName;
+    if (name != "." && name != "..") RemoveTree(root_ + rt::FromAnsi(name));
+  } while (::FindNextFileA(find, &fd));
+  ::FindClose(find);
+}
+
 std::string Utf8(std::wstring_view text) { return rt::ToUtf8(text); }
 
 std::wstring ExeDir() {

@@ -40,6 +40,23 @@ void RemoveTree(const std::wstring& path);
 // Holds an existing file open without sharing for as long as it lives.
 rt::unique_hfile HoldExclusively(const std::wstring& path);
 
+// The small drive T:, a 2 MB file system that the test set-up mounts where
+// it may (tests/rt/test_FileSystem.cmake), for copies and writes that fill
+// a drive: emptied when the guard is made and when it goes. Root() is "T:\"
+// or, where there is no such drive, empty (a test then skips).
+class SmallDrive {
+ public:
+  SmallDrive();
+  ~SmallDrive();
+  SmallDrive(const SmallDrive&) = delete;
+  SmallDrive& operator=(const SmallDrive&) = delete;
+  const std::wstring& Root() const { return root_; }
+
+ private:
+  void Empty() const;
+  std::wstring root_;
+};
+
 // UTF-8 for failure messages, so that Russian texts read in the log.
 std::string Utf8(std::wstring_view text);
 
