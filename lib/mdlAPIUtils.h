@@ -224,6 +224,14 @@ bool SplitDialogFileName(const OPENFILENAMEA& ofn, std::wstring& sFolder, std::w
 // Logical-font height and point tenths of a size at lPixelsPerInch.
 int32_t FontHeight(double dSize, int32_t lPixelsPerInch);
 int32_t FontPointTenths(double dSize);
+// Wine fails none of the common dialogs: a test sets a failure here. For the
+// dialog call named ("GetOpenFileName", "GetSaveFileName", "ChooseFont",
+// "SHBrowseForFolder") the hook stands in for the dialog, which then ends
+// without a choice, and gives the code the platform would leave (the
+// dialog's extended error, ChooseFont's last error, the number of an error
+// raised in the folder dialog; 0 is a cancel). Empty, the dialog is shown.
+using DialogFailureFn = std::function<DWORD(const std::wstring& sCall)>;
+DialogFailureFn& DialogFailureHook();
 }  // namespace detail
 
 }  // namespace mdlAPIUtils

@@ -33,10 +33,29 @@ HWND ActiveFormWindow() {
   return nullptr;
 }
 
-// A dialog that ended without a choice: a code other than 0 is a failure.
-void ReportDialogFailure(const wchar_t* call) {
-  const DWORD code = ::CommDlgExtendedError();
+// Shows a dialog through show, or the failure a test put in its place. True
+// with a choice; false without, with code the platform's failure code that
+// failureCode reads (0: cancelled).
+bool RunDialog(const wchar_t* call, const std::function<bool()>& show, DWORD(WINAPI* failureCode)(),
+               DWORD& code) {
+  code = 0;
+  if (const detail::DialogFailureFn& hook = detail::DialogFailureHook()) {
+    code = hook(call);
+    return false;
+  }
+  ::SetLastError(0);
+  if (show()) return true;
+  if (failureCode) code = failureCode();
+  return false;
+}
+
+// An open or save dialog: false without a choice, after telling the user of
+// a failure (an extended error other than 0).
+bool RunFileDialog(const wchar_t* call, const std::function<bool()>& show) {
+  DWORD code = 0;
+  if (RunDialog(call, show, ::CommDlgExtendedError, code)) return true;
   if (code != 0) detail::ShowStop(L"Ошибка " + rt::ToText(code) + L" в функции " + call);
+  return false;
 }
 
 // Splits an ANSI text at NUL up to the first empty part.
@@ -83,12 +102,21 @@ std::wstring BrowseFrom(const std::wstring& sTitle, const std::wstring& sInitial
   info.lpfn = BrowseCallback;
   info.lParam = reinterpret_cast<LPARAM>(&initial);
   std::wstring folder;
-  if (PIDLIST_ABSOLUTE item = ::SHBrowseForFolderA(&info)) {
+  PIDLIST_ABSOLUTE item = nullptr;
+  DWORD raised = 0;
+  if (RunDialog(L"SHBrowseForFolder", [&] { return (item = ::SHBrowseForFolderA(&info)) != nullptr; }, nullptr,
+                raised)) {
     char path[MAX_PATH] = {};
     folder = ::SHGetPathFromIDListA(item, path) ? rt::FromAnsiZ(path) : rt::FromAnsiZ(display);
     ::CoTaskMemFree(item);
   }
   if (SUCCEEDED(ole)) ::OleUninitialize();
+  if (raised != 0) {
+    rt::RaiseError(static_cast<int32_t>(raised));
+    const rt::ErrorRecord& e = rt::ErrorState();
+    detail::ShowStop(L"Ошибка " + rt::ToText(e.Number) + L" в функции BrowseForFolder: " + e.Description);
+    return {};
+  }
   std::wstring unused;
   if (folder.empty() || !mdlDirAndFileUtilities::IsDirExist(folder, unused)) return {};
   if (bCheckWriteAccess && !mdlDirAndFileUtilities::CheckDirWriteAccess(folder, true)) return {};
@@ -96,6 +124,11 @@ std::wstring BrowseFrom(const std::wstring& sTitle, const std::wstring& sInitial
 }
 
 }  // namespace
+
+detail::DialogFailureFn& detail::DialogFailureHook() {
+  static DialogFailureFn hook;
+  return hook;
+}
 
 std::string detail::BuildFileFilter(const std::wstring& sFilter) {
   std::string list;
@@ -173,10 +206,7 @@ bool ShowOpenFileDialog(std::wstring& sInitDir, const std::wstring& sTitle,
   ofn.lpstrTitle = title.empty() ? nullptr : title.c_str();
   ofn.Flags = kOpenFlags | (bMultiSelect ? OFN_ALLOWMULTISELECT : 0) |
               (bShowReadOnly ? 0 : OFN_HIDEREADONLY) | (bShowHidden ? OFN_FORCESHOWHIDDEN : 0);
-  if (!::GetOpenFileNameA(&ofn)) {
-    ReportDialogFailure(L"GetOpenFileName");
-    return false;
-  }
+  if (!RunFileDialog(L"GetOpenFileName", [&] { return ::GetOpenFileNameA(&ofn) != 0; })) return false;
   std::vector<std::wstring> parts = SplitAtNul(buffer);
   if (parts.empty()) return false;
   std::vector<std::wstring> files;
@@ -219,10 +249,7 @@ bool ShowSaveFileDialog(std::wstring& sInitDir, const std::wstring& sTitle,
   ofn.lpstrTitle = title.empty() ? nullptr : title.c_str();
   ofn.lpstrDefExt = defExt.empty() ? nullptr : defExt.c_str();
   ofn.Flags = kSaveFlags;
-  if (!::GetSaveFileNameA(&ofn)) {
-    ReportDialogFailure(L"GetSaveFileName");
-    return false;
-  }
+  if (!RunFileDialog(L"GetSaveFileName", [&] { return ::GetSaveFileNameA(&ofn) != 0; })) return false;
   std::wstring chosen, ext;
   if (detail::SplitDialogFileName(ofn, folder, chosen, ext)) {
     sInitDir = folder;
@@ -293,9 +320,8 @@ bool ShowFontDialog(HWND hWndOwner, StdFont& oFont, int32_t lMinSize, int32_t lM
   cf.nSizeMax = lMaxSize;
   cf.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_SCRIPTSONLY | CF_FORCEFONTEXIST |
              CF_NOVERTFONTS | (lMinSize + lMaxSize > 0 ? CF_LIMITSIZE : 0);
-  ::SetLastError(0);
-  const BOOL chosen = ::ChooseFontA(&cf);
-  const DWORD lastError = ::GetLastError();
+  DWORD lastError = 0;
+  const bool chosen = RunDialog(L"ChooseFont", [&] { return ::ChooseFontA(&cf) != 0; }, ::GetLastError, lastError);
   if (chosen) font = *locked;
   ::GlobalUnlock(block.h);
   if (!chosen) {

@@ -16,9 +16,12 @@
 //                       window at most 5 s to answer; ends with 0
 //   version -           ends with IsWinNT * 100000 + platform id * 10000 +
 //                       major * 100 + minor, as GetWinVersionInfo reads them
+// Copied as notepad.exe it stands for the editor: it writes its whole
+// command line into the file that TAV_RECORD_COMMAND_LINE names and ends.
 #include <windows.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "lib/mdlAPIUtils.h"
@@ -47,9 +50,27 @@ int ShowWindowUntilClosed(const std::string& title) {
   return 0;
 }
 
+// Writes text into the file at path; 0 when done, else 1.
+int Record(const char* path, const char* text) {
+  HANDLE f = ::CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return 1;
+  DWORD written = 0;
+  const BOOL ok = ::WriteFile(f, text, static_cast<DWORD>(strlen(text)), &written, nullptr);
+  ::CloseHandle(f);
+  return ok ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  char self[MAX_PATH] = {};
+  ::GetModuleFileNameA(nullptr, self, MAX_PATH);
+  const char* name = strrchr(self, '\\');
+  if (name && lstrcmpiA(name + 1, "notepad.exe") == 0) {
+    char record[MAX_PATH] = {};
+    if (!::GetEnvironmentVariableA("TAV_RECORD_COMMAND_LINE", record, MAX_PATH)) return 1;
+    return Record(record, ::GetCommandLineA());
+  }
   if (argc < 3) return 2;
   const std::string mode = argv[1], arg = argv[2];
   if (mode == "exit") return std::atoi(arg.c_str());
@@ -85,13 +106,6 @@ int main(int argc, char** argv) {
     return (mdlAPIUtils::IsWinNT() ? 100000 : 0) + v.lPlatformId * 10000 + v.lMajorVersion * 100 +
            v.lMinorVersion;
   }
-  if (mode == "record" && argc >= 4) {
-    HANDLE f = ::CreateFileA(arg.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (f == INVALID_HANDLE_VALUE) return 1;
-    DWORD written = 0;
-    ::WriteFile(f, argv[3], static_cast<DWORD>(strlen(argv[3])), &written, nullptr);
-    ::CloseHandle(f);
-    return 0;
-  }
+  if (mode == "record" && argc >= 4) return Record(arg.c_str(), argv[3]);
   return 2;
 }

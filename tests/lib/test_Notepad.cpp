@@ -82,3 +82,44 @@ TEST(Notepad, OnlyOldLeftoversGoNotTheFileOfAnotherInstance) {
   CloseEditor(found.Window);
   ::DeleteFileA(rt::ToAnsi(folder + L"~untitled0001.txt").c_str());
 }
+
+// The editor is started as "Notepad.exe" with the file's path in quotes, so
+// that a folder with blanks stays one argument. A recording stand-in named
+// notepad.exe in the current folder, which the program search tries before
+// the system's, reads the command line; the documents folder is moved to a
+// folder with blanks meanwhile.
+TEST(Notepad, TheEditorGetsThePathQuotedWhenItHoldsBlanks) {
+  tavtest::TempDir dir;
+  const std::wstring record = dir / L"command line.txt";
+  ASSERT_TRUE(::CopyFileA(rt::ToAnsi(tavtest::ExeDir() + L"tav_test_child.exe").c_str(),
+                          rt::ToAnsi(dir / L"notepad.exe").c_str(), TRUE));
+  const std::wstring documents = dir / L"My Documents";
+  tavtest::MakeDirs(documents);
+
+  constexpr const char* kShellFolders = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+  char saved[MAX_PATH] = {};
+  DWORD savedType = 0, savedSize = sizeof saved;
+  ASSERT_EQ(::RegGetValueA(HKEY_CURRENT_USER, kShellFolders, "Personal", RRF_RT_ANY | RRF_NOEXPAND, &savedType,
+                           saved, &savedSize),
+            ERROR_SUCCESS);
+  const std::string moved = rt::ToAnsi(documents);
+  ASSERT_EQ(::RegSetKeyValueA(HKEY_CURRENT_USER, kShellFolders, "Personal", REG_SZ, moved.c_str(),
+                              static_cast<DWORD>(moved.size() + 1)),
+            ERROR_SUCCESS);
+  char current[MAX_PATH] = {};
+  ::GetCurrentDirectoryA(MAX_PATH, current);
+  ::SetCurrentDirectoryA(rt::ToAnsi(dir.Path()).c_str());
+  ::SetEnvironmentVariableA("TAV_RECORD_COMMAND_LINE", rt::ToAnsi(record).c_str());
+
+  mdlStringUtils::ShowTextInNotepad(L"text");
+  const std::wstring folder = WorkFolder();
+
+  ::SetEnvironmentVariableA("TAV_RECORD_COMMAND_LINE", nullptr);
+  ::SetCurrentDirectoryA(current);
+  ::RegSetKeyValueA(HKEY_CURRENT_USER, kShellFolders, "Personal", savedType, saved, savedSize);
+
+  ASSERT_EQ(folder.rfind(documents, 0), 0u) << tavtest::Utf8(folder);
+  const std::wstring file = mdlDirAndFileUtilities::GetFirstFile(folder, L"~untitled*.txt");  // its full path
+  ASSERT_FALSE(file.empty()) << "the stand-in ends at once, so the file stays";
+  EXPECT_EQ(tavtest::ReadBytes(record), "Notepad.exe \"" + rt::ToAnsi(file) + "\"");
+}

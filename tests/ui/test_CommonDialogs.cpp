@@ -6,9 +6,11 @@
 #include <atomic>
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include "forms/Form.h"
 #include "lib/mdlAPIUtils.h"
+#include "rt/Error.h"
 #include "rt/Handles.h"
 #include "rt/Text.h"
 #include "support/TestSupport.h"
@@ -353,4 +355,55 @@ TEST(FileDialogs, FilterAndNameSplitting) {
   std::wstring folder = L"x", name, ext;
   EXPECT_FALSE(detail::SplitDialogFileName(ofn, folder, name, ext));
   EXPECT_EQ(folder, L"x");
+}
+
+// A dialog that fails tells the user which one, with its code; one that is
+// cancelled (code 0) tells nothing. Wine fails none of them, so the failure
+// stands in for the dialog.
+TEST(DialogFailures, EachDialogNamesItselfAndItsCode) {
+  struct Case {
+    const wchar_t* Call;
+    DWORD Code;
+    std::function<bool()> Run;  // true when the dialog gave a choice
+    std::wstring Text;
+  };
+  std::wstring dir = L"C:\\", defExt = L"txt", name = L"a.txt";
+  std::vector<std::wstring> files;
+  StdFont font;
+  font.Name = L"Arial";
+  font.Size = 10;
+  const Case cases[] = {
+      {L"GetOpenFileName", 0x3002,
+       [&] { return ShowOpenFileDialog(dir, L"", L"", false, false, false, files, L"", nullptr); },
+       L"Ошибка 12290 в функции GetOpenFileName"},
+      {L"GetSaveFileName", 0x3003, [&] { return ShowSaveFileDialog(dir, L"", L"", defExt, name, 0); },
+       L"Ошибка 12291 в функции GetSaveFileName"},
+      {L"ChooseFont", 87, [&] { return ShowFontDialog(nullptr, font, 0, 0, false, 0); },
+       L"Ошибка 87 при выводе диалога <Шрифты>"},
+      {L"SHBrowseForFolder", 7, [&] { return !BrowseFolder(L"Куда", L"", false).empty(); },
+       L"Ошибка 7 в функции BrowseForFolder: " + rt::StandardErrorDescription(7)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf8(c.Call));
+    for (const DWORD code : {c.Code, DWORD{0}}) {
+      std::wstring called;
+      rt::ScopedHook<detail::DialogFailureFn> fail(detail::DialogFailureHook(), [&](const std::wstring& call) {
+        called = call;
+        return code;
+      });
+      tavtest::MessageBoxRecorder boxes;
+      EXPECT_FALSE(c.Run());
+      EXPECT_EQ(called, c.Call);
+      if (code == 0) {
+        EXPECT_TRUE(boxes.Calls.empty()) << "a cancel is no failure";
+        continue;
+      }
+      ASSERT_EQ(boxes.Calls.size(), 1u);
+      EXPECT_EQ(boxes.Calls[0].Text, c.Text) << Utf8(boxes.Calls[0].Text);
+      EXPECT_EQ(boxes.Calls[0].Style & MB_ICONMASK, static_cast<UINT>(MB_ICONSTOP));
+    }
+  }
+  EXPECT_EQ(dir, L"C:\\");  // a failed dialog changes nothing
+  EXPECT_EQ(name, L"a.txt");
+  EXPECT_EQ(font.Name, L"Arial");
 }

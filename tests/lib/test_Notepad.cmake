@@ -1,0 +1,1 @@
+add_dependencies(test_Notepad tav_test_child)
