@@ -63,10 +63,11 @@ function(tav_add_library name)
                         UNITY_BUILD_BATCH_SIZE ${TAV_UNITY_BATCH_SIZE})
 endfunction()
 
-# tav_compile_as_test(target): how the test programs' own sources are
-# compiled under TAV_FAST_BUILD; the library they test is compiled as it
-# ships. Without optimisation, which takes a test program a third of the
-# time of -O3; and with the tests' precompiled header
+# tav_compile_as_test(target [WITHOUT_PRECOMPILED_HEADER]): how the tests'
+# own code (test programs, the programs they start, GoogleTest) is compiled
+# under TAV_FAST_BUILD; the library they test is compiled as it ships.
+# Without optimisation, which takes a test program a third of the time of
+# -O3; and, for the test programs, with the tests' precompiled header
 # (tests/support/Precompiled.h and GoogleTest's header), compiled once for
 # the tests' support library and shared by every test program. Such a
 # target takes libstdcxx_warnings.h through that header, not on the command
@@ -80,6 +81,9 @@ function(tav_compile_as_test target)
   endif()
   if(NOT MSVC)
     target_compile_options(${target} PRIVATE -O0)
+  endif()
+  if(WITHOUT_PRECOMPILED_HEADER IN_LIST ARGN)
+    return()
   endif()
   set_target_properties(${target} PROPERTIES TAV_PRECOMPILED ON)
   if(target STREQUAL tav_testsupport)
