@@ -25,8 +25,10 @@ traced "$exe" export "$temp\\tav_bench_out.reg" > "$work/export.ours"
 traced regedit.exe /E "$temp\\tav_bench_out.reg" 'HKEY_CURRENT_USER\Software\TavBenchRegistry\src' > "$work/export.theirs"
 wine "$exe" clear
 traced "$exe" import "$temp\\tav_bench_small.reg" > "$work/import.ours"
+traced "$exe" import "$temp\\tav_bench_small.reg" > "$work/again.ours"
 wine "$exe" clear
 traced regedit.exe /S "$temp\\tav_bench_small.reg" > "$work/import.theirs"
+traced regedit.exe /S "$temp\\tav_bench_small.reg" > "$work/again.theirs"
 rm -f "$WINEPREFIX"/drive_c/windows/temp/tav_bench_{empty,small,out}.reg
 
 echo "platform calls per value (200 values in 20 keys; process start and fixed costs subtracted):"
@@ -44,5 +46,7 @@ row() {  # label, counts, start counts
 }
 row "ExportKey" "$work/export.ours" "$work/export.ours.start"
 row "regedit /E" "$work/export.theirs" "$work/export.theirs.start"
-row "ImportKeysFromRegFile" "$work/import.ours" "$work/ours.start"
-row "regedit /S" "$work/import.theirs" "$work/theirs.start"
+row "import, fresh tree" "$work/import.ours" "$work/ours.start"
+row "regedit /S, fresh" "$work/import.theirs" "$work/theirs.start"
+row "import, existing tree" "$work/again.ours" "$work/ours.start"
+row "regedit /S, existing" "$work/again.theirs" "$work/theirs.start"

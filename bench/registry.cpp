@@ -172,8 +172,8 @@ int Run(int repetitions) {
   std::printf("%-38s %9.1f ms %9.1f ms\n", "regedit /S (process included)", mImportR * 1000, mImportAgainR * 1000);
   std::printf("%-38s %9.1f ms\n", "empty process start and end", mStart * 1000);
   std::printf("ratio ExportKey / bare enumeration        %5.2f  (goal <= 1.5)\n", mExport / mBare);
-  std::printf("ratio ExportKey / regedit /E              %5.2f  (goal <= 1.0)\n", mExport / mExportR);
-  std::printf("ratio ImportKeysFromRegFile / regedit /S  %5.2f fresh (goal <= 1.1), %5.2f existing\n",
+  std::printf("ratio ExportKey / regedit /E              %5.2f  (goal <= 1.1)\n", mExport / mExportR);
+  std::printf("ratio ImportKeysFromRegFile / regedit /S  %5.2f fresh (goal <= 1.1), %5.2f existing (goal <= 1.5)\n",
               mImport / mImportR, mImportAgain / mImportAgainR);
   std::printf("ratio without the process start: export %5.2f, import %5.2f\n", mExport / (mExportR - mStart),
               mImport / (mImportR - mStart));

@@ -338,24 +338,48 @@ int16_t clsRegistry::lEnumNames(HKEY hKey, std::vector<std::wstring>& sNames, bo
 
 bool clsRegistry::lKeyValueExists(HKEY hKey, const std::wstring& sKeyValueName,
                                   int32_t* KeyValueType, std::vector<BYTE>* pData) {
-  DWORD type = 0;
-  bool exists = false;
-  if (!hKey) {
+  if (!hKey)
     ShowMessage(L"Ошибка в функции lKeyValueExists: не определен открытый ключ.");
-  } else if (std::string name; lToAnsi(sKeyValueName, name, true, L" в функции lKeyValueExists: ")) {
-    std::vector<BYTE> data(kDataBufferLength);
-    DWORD dataLength = kDataBufferLength;
-    LONG code = ::RegQueryValueExA(hKey, name.c_str(), nullptr, &type, data.data(), &dataLength);
-    exists = code == ERROR_SUCCESS;
-    // Data over the buffer's 4096 bytes (234) count as a failure: the value
-    // is then treated as absent.
-    if (!exists && code != ERROR_FILE_NOT_FOUND)
-      ShowMessage(ErrorNo(code) + L" при вызове функции RegQueryEx (lKeyValueExists): sKeyValueName=" +
-                  sKeyValueName);
-    if (pData) {
-      data.resize(exists ? std::min(dataLength, kDataBufferLength) : 0);
-      *pData = std::move(data);
+  else if (std::string name; lToAnsi(sKeyValueName, name, true, L" в функции lKeyValueExists: "))
+    return lQueryValue(hKey, sKeyValueName, name, KeyValueType, pData);
+  if (KeyValueType) *KeyValueType = 0;
+  return false;
+}
+
+bool clsRegistry::lQueryValue(HKEY hKey, const std::wstring& sKeyValueName, const std::string& name,
+                              int32_t* KeyValueType, std::vector<BYTE>* pData) {
+  DWORD type = 0, dataLength = 0;
+  LONG code = ERROR_SUCCESS;
+  bool bRead = pData != nullptr;
+  if (!bRead) {
+    // Only the type is wanted: one wide query without the data, which gives
+    // the type and the size (the name is the same in both forms). The size
+    // is that of the ANSI data for every type but texts, whose ANSI form is
+    // never longer than the wide one; a text whose wide form passes the
+    // buffer is read as ANSI below, which alone tells whether it fits.
+    code = ::RegQueryValueExW(hKey, sKeyValueName.c_str(), nullptr, &type, nullptr, &dataLength);
+    if (code == ERROR_SUCCESS && dataLength > kDataBufferLength) {
+      if (type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ)
+        bRead = true;
+      else
+        code = ERROR_MORE_DATA;
     }
+  }
+  std::vector<BYTE> data;
+  if (bRead) {
+    data.resize(kDataBufferLength);
+    dataLength = kDataBufferLength;
+    code = ::RegQueryValueExA(hKey, name.c_str(), nullptr, &type, data.data(), &dataLength);
+  }
+  const bool exists = code == ERROR_SUCCESS;
+  // Data over the buffer's 4096 bytes (234) count as a failure: the value
+  // is then treated as absent.
+  if (!exists && code != ERROR_FILE_NOT_FOUND)
+    ShowMessage(ErrorNo(code) + L" при вызове функции RegQueryEx (lKeyValueExists): sKeyValueName=" +
+                sKeyValueName);
+  if (pData) {
+    data.resize(exists ? std::min(dataLength, kDataBufferLength) : 0);
+    *pData = std::move(data);
   }
   if (KeyValueType) *KeyValueType = exists ? static_cast<int32_t>(type) : 0;
   return exists;

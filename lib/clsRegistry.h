@@ -220,6 +220,10 @@ class clsRegistry {
   // With pData, the value's data as read (at most 4096 bytes) go there.
   bool lKeyValueExists(HKEY hKey, const std::wstring& sKeyValueName, int32_t* KeyValueType = nullptr,
                        std::vector<BYTE>* pData = nullptr);
+  // lKeyValueExists on an open key with the name already in its ANSI form
+  // (name); without pData only the type and the size are asked for.
+  bool lQueryValue(HKEY hKey, const std::wstring& sKeyValueName, const std::string& name,
+                   int32_t* KeyValueType, std::vector<BYTE>* pData = nullptr);
   bool lDeleteValue(HKEY hKey, const std::wstring& sKeyValueName);
   bool lDeleteValues(HKEY hKey);
   static std::wstring lTrimBuffer(const char* buffer, DWORD length, bool bBinary);

@@ -43,7 +43,7 @@ bool clsRegistry::lGetValue(HKEY hKey, const std::wstring& sKeyValueName, rt::Va
   // One read gives the type and the data.
   int32_t found = 0;
   std::vector<BYTE> data;
-  if (!lKeyValueExists(hKey, sKeyValueName, &found, &data)) return true;  // the default stays
+  if (!lQueryValue(hKey, sKeyValueName, name, &found, &data)) return true;  // the default stays
   type = static_cast<DWORD>(found);
   switch (found) {
     case REG_SZ:
@@ -85,7 +85,7 @@ bool clsRegistry::lPutValue(HKEY hKey, const std::wstring& sKeyValueName, const 
   int32_t stored = 0;
   if (bKnownAbsent) {
     // nothing to compare with: the value is created
-  } else if (lKeyValueExists(hKey, sKeyValueName, &stored)) {
+  } else if (lQueryValue(hKey, sKeyValueName, name, &stored)) {
     if (lTypeFamily(stored) == 0 || lTypeFamily(stored) != lTypeFamily(static_cast<int32_t>(type))) {
       ShowMessage(L"Ошибка несоответствия типов при записи в реестр: sKeyValueName = " +
                   sKeyValueName);

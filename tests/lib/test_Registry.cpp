@@ -154,6 +154,7 @@ TEST(RegistryKeys, DataOver4096BytesCountAsAFailureAndAsAbsent) {
   SetRaw(scratch.Path(), "fits", Sz(std::string(4095, 'y')));
   // A number stored in eight bytes: present, but its four bytes cannot hold it.
   SetRaw(scratch.Path(), "wide", {REG_DWORD, std::string("\1\0\0\0\0\0\0\0", 8)});
+  SetRaw(scratch.Path(), "bigbin", Bin(std::string(4097, 'z')));
   MakeKey(scratch / L"sub");
   clsRegistry reg;
   tavtest::MessageBoxRecorder boxes;
@@ -167,11 +168,23 @@ TEST(RegistryKeys, DataOver4096BytesCountAsAFailureAndAsAbsent) {
   EXPECT_EQ(reg.GetValueAsString(HKCU, scratch.Path(), L"big", L"def"), L"def");
   EXPECT_EQ(reg.GetValueAsString(HKCU, scratch.Path(), L"fits").size(), 4095u);
   EXPECT_EQ(reg.GetValueAsString(HKCU, scratch.Path(), L"wide", L"def"), L"def");
+  // The type alone, as the writers ask for it: a text whose ANSI form fits
+  // is there (its UTF-16 form does not fit), bytes that do not fit are not.
+  EXPECT_TRUE(reg.KeyValueExists(HKCU, scratch.Path(), L"fits", &type));
+  EXPECT_EQ(type, REG_SZ);
+  EXPECT_FALSE(reg.PutNumber(HKCU, scratch.Path(), L"fits", 1));
+  EXPECT_TRUE(reg.PutString(HKCU, scratch.Path(), L"fits", L"z"));
+  EXPECT_TRUE(reg.KeyValueExists(HKCU, scratch.Path(), L"wide", &type));
+  EXPECT_EQ(type, REG_DWORD);
+  EXPECT_FALSE(reg.KeyValueExists(HKCU, scratch.Path(), L"bigbin", &type));
+  EXPECT_EQ(type, 0);
   EXPECT_EQ(BoxTexts(boxes), (std::vector<std::wstring>{
                               L"Ошибка №234 при вызове функции RegEnumValue (lEnumValues)",
                               L"Ошибка №234 при вызове функции RegQueryEx (lKeyValueExists): sKeyValueName=big",
                               L"Ошибка №234 при вызове функции RegQueryEx (lKeyValueExists): sKeyValueName=big",
-                              L"Ошибка №234 при вызове функции RegQueryNumericValue (lGetValue): sKeyValueName = wide"}));
+                              L"Ошибка №234 при вызове функции RegQueryNumericValue (lGetValue): sKeyValueName = wide",
+                              L"Ошибка несоответствия типов при записи в реестр: sKeyValueName = fits",
+                              L"Ошибка №234 при вызове функции RegQueryEx (lKeyValueExists): sKeyValueName=bigbin"}));
 }
 
 TEST(RegistryKeys, DeletesValuesAndWholeTrees) {
