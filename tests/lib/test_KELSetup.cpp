@@ -280,7 +280,10 @@ TEST(KELSetup, SiblingDistributionAndSetupFolders) {
   EXPECT_EQ(rt::UCase(GetSiblingDir(L"Сосед_" + std::to_wstring(::GetCurrentProcessId()))),
             rt::UCase(sibling));
   EXPECT_EQ(rt::UCase(mdlDirAndFileUtilities::AddBackslash(rt::CurDir())), rt::UCase(sibling));
+  // The current folder cannot be removed: back to the program's own first.
+  ASSERT_TRUE(rt::ChDir(exeDir));
   tavtest::RemoveTree(sibling);
+  EXPECT_EQ(::GetFileAttributesW(sibling.c_str()), INVALID_FILE_ATTRIBUTES);
 
   std::wstring app;
   EXPECT_EQ(GetDistrDir(app), L"");
