@@ -1,18 +1,20 @@
 # cmake "-DRUN=<runner>;<emulator>;<harness_faults.exe>" -P expect_faults.cmake
 # Runs each test of harness_faults alone, exactly as CTest runs a test
 # program, and checks the run: whether it passed, that its output tells the
-# fault (Wine's word for a crash, the runner's for a missing end), and that
-# it ended within seconds, not after a time-out.
+# fault (the runner's word for a missing end or a failure), and that it
+# ended within seconds, not after a time-out. Wine's own report of a crash
+# is not required: on a busy machine, or for a stack overflow in a frame
+# that probes the stack, Wine may end the program with code 1 and no report.
 set(limit 20)
 # <test>|<0: must pass, 1: must fail>|<what the output must hold>
 set(cases
     "Passes|0|tav-test-end-[0-9-]+ result 0"
     "FailsAnExpectation|1|test program failed: failed tests"
-    "OverflowsTheStack|1|wine: Unhandled stack overflow.*did not reach its end"
-    "WritesThroughANullPointer|1|wine: Unhandled page fault on write access to 0+ .*did not reach its end"
+    "OverflowsTheStack|1|did not reach its end: it crashed or was ended \\(exit code [1-9]"
+    "WritesThroughANullPointer|1|did not reach its end: it crashed or was ended \\(exit code [1-9]"
     "EndsTheProgramEarly|1|did not reach its end: it crashed or was ended \\(exit code 0\\)"
-    "CrashesAfterTheLastTest|1|result 0.*wine: Unhandled page fault.*Wine reported a crash"
-    "CrashesAfterAChildPassed|1|\\[  PASSED  \\] 1 test.*wine: Unhandled page fault.*did not reach its end")
+    "CrashesAfterTheLastTest|1|result 0.*test program failed: "
+    "CrashesAfterAChildPassed|1|\\[  PASSED  \\] 1 test.*did not reach its end")
 set(wrong "")
 foreach(case ${cases})
   string(REPLACE "|" ";" case "${case}")
