@@ -64,8 +64,10 @@ function(tav_add_library name)
 endfunction()
 
 # tav_compile_as_test(target [WITHOUT_PRECOMPILED_HEADER]): how the tests'
-# own code (test programs, the programs they start, GoogleTest) is compiled
-# under TAV_FAST_BUILD; the library they test is compiled as it ships.
+# own code (test programs, the programs they start) is compiled under
+# TAV_FAST_BUILD; the library they test, and GoogleTest, are compiled as the
+# program is (GoogleTest without optimisation is five times the size, which
+# every test program's link then pays for).
 # Without optimisation, which takes a test program a third of the time of
 # -O3; and, for the test programs, with the tests' precompiled header
 # (tests/support/Precompiled.h and GoogleTest's header), compiled once for
