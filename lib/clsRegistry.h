@@ -260,9 +260,10 @@ class clsRegistry {
   static std::wstring GetRegEditHeader() { return L"REGEDIT4"; }
   static int32_t HexToLong(std::wstring_view sText);
 
-  // Values may be replaced only within their family: texts, binary,
-  // numbers (0: none of them).
-  static int lTypeFamily(int32_t type);
+  // Whether a value stored with type stored may be replaced by one of type:
+  // the same type, or one of its family (texts, binary, numbers); when not,
+  // the type-mismatch message is shown for sKeyValueName.
+  bool lMayReplaceType(int32_t stored, int32_t type, const std::wstring& sKeyValueName);
 
   // Key trees. Each gives whether everything it was to copy arrived. Names
   // and data are listed and written with the wide calls, bytes and type as

@@ -13,7 +13,6 @@
 
 namespace {
 
-
 // A path that is not empty ends with "\".
 std::wstring PathPrefix(const std::wstring& sPath) {
   if (sPath.empty() || sPath.back() == L'\\') return sPath;
@@ -120,12 +119,8 @@ bool clsRegistry::lCopyValue(HKEY hTargetKey, const std::wstring& sKeyValueName,
     DWORD stored = 0;
     if (::RegQueryValueExW(hTargetKey, sKeyValueName.c_str(), nullptr, &stored, nullptr, nullptr) ==
             ERROR_SUCCESS &&
-        stored != type &&
-        (lTypeFamily(static_cast<int32_t>(stored)) == 0 ||
-         lTypeFamily(static_cast<int32_t>(stored)) != lTypeFamily(static_cast<int32_t>(type)))) {
-      ShowMessage(L"Ошибка несоответствия типов при записи в реестр: sKeyValueName = " + sKeyValueName);
+        !lMayReplaceType(static_cast<int32_t>(stored), static_cast<int32_t>(type), sKeyValueName))
       return false;
-    }
   }
   LONG code = ::RegSetValueExW(hTargetKey, sKeyValueName.c_str(), 0, type, data, size);
   if (code == ERROR_SUCCESS) return true;

@@ -19,15 +19,20 @@ std::wstring ValueText(const rt::Variant& value) {
 
 }  // namespace
 
-int clsRegistry::lTypeFamily(int32_t type) {
-  switch (type) {
-    case REG_SZ:
-    case REG_EXPAND_SZ: return 1;
-    case REG_BINARY: return 2;
-    case REG_DWORD:
-    case REG_DWORD_BIG_ENDIAN: return 3;
-    default: return 0;
-  }
+bool clsRegistry::lMayReplaceType(int32_t stored, int32_t type, const std::wstring& sKeyValueName) {
+  auto family = [](int32_t t) {
+    switch (t) {
+      case REG_SZ:
+      case REG_EXPAND_SZ: return 1;
+      case REG_BINARY: return 2;
+      case REG_DWORD:
+      case REG_DWORD_BIG_ENDIAN: return 3;
+      default: return 0;
+    }
+  };
+  if (stored == type || (family(stored) != 0 && family(stored) == family(type))) return true;
+  ShowMessage(L"Ошибка несоответствия типов при записи в реестр: sKeyValueName = " + sKeyValueName);
+  return false;
 }
 
 bool clsRegistry::lGetValue(HKEY hKey, const std::wstring& sKeyValueName, rt::Variant& value,
@@ -86,11 +91,7 @@ bool clsRegistry::lPutValue(HKEY hKey, const std::wstring& sKeyValueName, const 
   if (bKnownAbsent) {
     // nothing to compare with: the value is created
   } else if (lQueryValue(hKey, sKeyValueName, name, &stored)) {
-    if (lTypeFamily(stored) == 0 || lTypeFamily(stored) != lTypeFamily(static_cast<int32_t>(type))) {
-      ShowMessage(L"Ошибка несоответствия типов при записи в реестр: sKeyValueName = " +
-                  sKeyValueName);
-      return false;
-    }
+    if (!lMayReplaceType(stored, static_cast<int32_t>(type), sKeyValueName)) return false;
   } else if (!CreateIfNotExists) {
     if (ErrorMessageIfNotExists)
       ShowMessage(L"Ошибка при подключении к реестру (параметр не существует): sKeyValueName=" +
