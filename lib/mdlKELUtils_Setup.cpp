@@ -133,8 +133,8 @@ bool HasSetupRights() {
   // programs that ask at the same moment take turns, or one would find the
   // other's probe in its way and answer false. A turn that does not come
   // within the wait probes anyway.
-  rt::unique_handle turn(::CreateMutexW(nullptr, FALSE, L"TavSetupRightsProbe"));
-  const DWORD wait = turn ? ::WaitForSingleObject(turn.get(), 10000) : WAIT_FAILED;
+  rt::unique_handle turn(::CreateMutexA(nullptr, FALSE, "TavSetupRightsProbe"));
+  const DWORD wait = turn ? rt::WaitAnsweringMessages(turn.get(), 10000, false) : WAIT_FAILED;
   const bool ownsTurn = wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED;
   rt::ClearError();
   bool ok = true;
