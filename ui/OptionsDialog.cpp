@@ -193,14 +193,17 @@ int OptionsDialog::OptionTextWidth() const {
   return rowWidth_ - glyph_ - (scrollBar_ ? ScrollBarWidth() : 0);
 }
 
+int OptionsDialog::LineCount(const std::wstring& lines) {
+  return 1 + static_cast<int>(std::count(lines.begin(), lines.end(), L'\n'));
+}
+
 void OptionsDialog::WrapOptions() {
   const int width = OptionTextWidth(), line = LineHeight();
   lines_.resize(options_.size());
   heights_.resize(options_.size());
   for (size_t i = 0; i < options_.size(); ++i) {
     lines_[i] = WrapText(options_[i], width);
-    const int count = 1 + static_cast<int>(std::count(lines_[i].begin(), lines_[i].end(), L'\n'));
-    heights_[i] = std::max(kRowHeight, count * line);
+    heights_[i] = std::max(kRowHeight, LineCount(lines_[i]) * line);
   }
 }
 

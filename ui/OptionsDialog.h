@@ -76,6 +76,8 @@ class OptionsDialog : public forms::Form, public mdlGraphics::FormWithIconId {
   // text broken into lines of at most lWidth twips in the form's font: at
   // the blanks where it can, inside a word longer than a line where it must.
   std::wstring WrapText(const std::wstring& text, int lWidth) const;
+  // The number of lines of a text that WrapText has broken.
+  static int LineCount(const std::wstring& lines);
   // The result tag.
   const std::wstring& SelectedTag() const;
   // The window icon's name in the icon image list.

@@ -124,7 +124,7 @@ void ShowText(OptionsDialog& frm, forms::Label& label, const std::wstring& text,
   const std::wstring lines = frm.WrapText(text, label.Width());
   label.SetCaption(lines);
   const int line = frm.LineHeight();
-  const int full = line * (1 + static_cast<int>(std::count(lines.begin(), lines.end(), L'\n')));
+  const int full = line * OptionsDialog::LineCount(lines);
   label.SetHeight(full <= lMax ? full : std::max(line, lMax / line * line));
 }
 
@@ -205,8 +205,7 @@ void clsOptDialogsSrv::LayOut() {
     const int width = std::min(frm.TextWidth(sCheckBoxCaption) + glyph, widest);
     const std::wstring lines = frm.WrapText(sCheckBoxCaption, width - glyph);
     chk.SetCaption(lines);
-    chk.Move(chk.Left(), chk.Top(), width,
-             std::max(195, line * (1 + static_cast<int>(std::count(lines.begin(), lines.end(), L'\n')))));
+    chk.Move(chk.Left(), chk.Top(), width, std::max(195, line * OptionsDialog::LineCount(lines)));
     const int room = (iCancelMode != 0 ? frm.cmdCancel.Left() : frm.cmdOK.Left()) - chk.Left() - 300;
     if (iCancelMode != 0 || room < chk.Width() || chk.Height() > frm.cmdOK.Height()) {
       chk.SetTop(anchorBottom + 100);
