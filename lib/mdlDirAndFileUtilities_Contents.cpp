@@ -27,10 +27,6 @@ bool ReadAllText(const std::wstring& path, std::wstring& text) {
   return file.Open(path, rt::OpenMode::Input) && file.ReadRestText(text);
 }
 
-}  // namespace
-
-namespace {
-
 // Line by line as the run time reads them: a CR or CR LF ends a line, a lone
 // LF stays inside its line; the lines are joined with CR LF, so every line
 // end becomes CR LF and the last line's end is dropped. Done in one pass over
