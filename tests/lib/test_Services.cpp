@@ -20,12 +20,20 @@ struct Sc {
   }
 };
 
-bool WaitState(const std::string& name, DWORD state) {
-  for (int i = 0; i < 200; ++i, ::Sleep(50)) {
-    SERVICE_STATUS s{};
-    if (GetServiceStatus(L"", L"", rt::FromAnsi(name), s) && s.dwCurrentState == state) return true;
-  }
+// Whether done() comes true within 10 s: the service manager answers for a
+// service's program, which starts, stops and ends in a process of its own.
+template <typename Done>
+bool Eventually(Done done) {
+  for (int i = 0; i < 200; ++i, ::Sleep(50))
+    if (done()) return true;
   return false;
+}
+
+bool WaitState(const std::string& name, DWORD state) {
+  return Eventually([&] {
+    SERVICE_STATUS s{};
+    return GetServiceStatus(L"", L"", rt::FromAnsi(name), s) && s.dwCurrentState == state;
+  });
 }
 
 }  // namespace
@@ -73,8 +81,10 @@ TEST(Services, OwnServiceStartsRunsStopsAndGoes) {
   EXPECT_TRUE(::DeleteService(service.h));
   ::CloseServiceHandle(service.h);
   service.h = nullptr;
-  // Removed: no longer there, and still no message.
-  EXPECT_FALSE(GetServiceStatus(L"", L"", rt::FromAnsi(name), status));
+  // Removed: no longer there, and still no message. The manager removes a
+  // deleted service once its program has ended, which may come a moment
+  // after the stopped state.
+  EXPECT_TRUE(Eventually([&] { return !GetServiceStatus(L"", L"", rt::FromAnsi(name), status); }));
 }
 
 TEST(Services, MissingServiceIsFalseWithoutMessage) {
