@@ -258,7 +258,6 @@ class clsRegistry {
                          RegFileWriter* file, int iDepth = 0);
   void ExportKeyValues(HKEY hKey, RegFileWriter& file);
   static std::wstring GetRegEditHeader() { return L"REGEDIT4"; }
-  static int32_t HexToLong(std::wstring_view sText);
 
   // Whether a value stored with type stored may be replaced by one of type:
   // the same type, or one of its family (texts, binary, numbers); when not,
