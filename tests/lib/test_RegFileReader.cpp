@@ -1,8 +1,9 @@
 // The REGEDIT4 reader on its own, without the registry: what each form of
 // line gives, and generated and mutated files that never crash it, never
 // hang it and never give a record that means something else than its line.
-// TAV_FUZZ_LINES sets how many lines the fuzz test reads (the long run of
-// bench/fuzz_regfile.sh); the suite reads a short count.
+// TAV_FUZZ_LINES and TAV_FUZZ_SEED set how many lines the fuzz test reads
+// and from which seed (the long run of tools/fuzz-regfile.sh); the suite
+// reads a short count from a fixed seed.
 #include "lib/clsRegFileReader.h"
 
 #include <gtest/gtest.h>
@@ -29,42 +30,33 @@ std::vector<Record> Read(std::string_view bytes) {
   return records;
 }
 
-Record Key(const wchar_t* path, int64_t line) {
-  Record r;
-  r.kind = Kind::Key;
-  r.sName = path;
-  r.lLine = line;
-  return r;
-}
-Record Text(const wchar_t* name, const wchar_t* text, int64_t line) {
-  Record r;
-  r.sName = name;
-  r.lType = REG_SZ;
-  r.sText = text;
-  r.lLine = line;
-  return r;
-}
-Record Number(const wchar_t* name, int32_t number, int64_t line) {
-  Record r;
-  r.sName = name;
-  r.lType = REG_DWORD;
-  r.lNumber = number;
-  r.lLine = line;
-  return r;
-}
-Record Bytes(const wchar_t* name, std::vector<uint8_t> bytes, int64_t line) {
-  Record r;
-  r.sName = name;
-  r.lType = REG_BINARY;
-  r.bytes = std::move(bytes);
-  r.lLine = line;
-  return r;
-}
+// The records of the cases, by kind.
 Record Broken(Kind kind, const wchar_t* name, int64_t line) {
   Record r;
   r.kind = kind;
   r.sName = name;
   r.lLine = line;
+  return r;
+}
+Record Key(const wchar_t* path, int64_t line) { return Broken(Kind::Key, path, line); }
+Record Value(const wchar_t* name, DWORD type, int64_t line) {
+  Record r = Broken(Kind::Value, name, line);
+  r.lType = type;
+  return r;
+}
+Record Text(const wchar_t* name, const wchar_t* text, int64_t line) {
+  Record r = Value(name, REG_SZ, line);
+  r.sText = text;
+  return r;
+}
+Record Number(const wchar_t* name, int32_t number, int64_t line) {
+  Record r = Value(name, REG_DWORD, line);
+  r.lNumber = number;
+  return r;
+}
+Record Bytes(const wchar_t* name, std::vector<uint8_t> bytes, int64_t line) {
+  Record r = Value(name, REG_BINARY, line);
+  r.bytes = std::move(bytes);
   return r;
 }
 
@@ -240,9 +232,11 @@ TEST(RegFileReader, UnicodeFilesAreRecognisedByTheirMark) {
 // line gives the same record again), no file gives more records than lines,
 // and the whole run ends.
 TEST(RegFileReader, FuzzedFilesGiveOnlyWellFormedRecords) {
-  const char* setting = std::getenv("TAV_FUZZ_LINES");
-  const int64_t wanted = setting ? std::atoll(setting) : 200000;
-  regtest::Generator generator("Software\\Fuzz", 20261213);
+  const char* count = std::getenv("TAV_FUZZ_LINES");
+  const char* seed = std::getenv("TAV_FUZZ_SEED");
+  const int64_t wanted = count ? std::atoll(count) : 200000;
+  regtest::Generator generator("Software\\Fuzz",
+                               seed ? static_cast<uint32_t>(std::strtoul(seed, nullptr, 10)) : 20261213);
   int64_t lines = 0, records = 0, files = 0;
   int64_t kinds[7] = {};
   const auto start = std::chrono::steady_clock::now();
