@@ -4,11 +4,16 @@
 
 #include <algorithm>
 
+#include "lib/mdlErrorHandle.h"
 #include "lib/mdlRegistry.h"
 #include "rt/App.h"
 #include "rt/Error.h"
 #include "rt/Text.h"
 
+using mdlErrorHandle::CallErrorText;
+using mdlErrorHandle::ErrorNo;
+using mdlErrorHandle::ProcedureErrorText;
+using mdlErrorHandle::ShowStop;
 using mdlRegistry::GetRegErrorText;
 using mdlRegistry::GetRootKeyName;
 
@@ -39,9 +44,11 @@ bool IsPredefinedRoot(HKEY hKey) {
 }
 }  // namespace
 
-void clsRegistry::ShowMessage(const std::wstring& sText) { rt::MsgBox(sText, MB_OK | MB_ICONSTOP); }
-
-std::wstring clsRegistry::ErrorNo(int64_t lCode) { return L"Ошибка №" + rt::ToText(lCode); }
+bool clsRegistry::lKeyIsOpen(HKEY hKey, std::wstring_view sProcedure) {
+  if (hKey) return true;
+  ShowStop(L"Ошибка в функции " + std::wstring(sProcedure) + L": не определен открытый ключ.");
+  return false;
+}
 
 std::wstring clsRegistry::lTrimBuffer(const char* buffer, DWORD length, bool bBinary) {
   std::string_view bytes(buffer, length);
@@ -120,12 +127,12 @@ LONG clsRegistry::lRegOpenPath(HKEY hKeyMain, const std::string& sPath, REGSAM l
 }
 
 bool clsRegistry::lToAnsi(const std::wstring& sText, std::string& out, bool bName,
-                          const wchar_t* sTail) {
+                          std::wstring_view sProcedure) {
   if (rt::TryToAnsi(sText, out, bName)) return true;
   rt::RaiseError(rt::err::InvalidCall,
                  bName ? L"имя содержит символ NUL или символ, которого нет в кодовой странице ANSI"
                        : L"текст содержит символ, которого нет в кодовой странице ANSI");
-  ShowMessage(ErrorNo(rt::ErrorState().Number) + sTail + rt::ErrorState().Description);
+  ShowStop(ProcedureErrorText(sProcedure));
   return false;
 }
 
@@ -216,8 +223,8 @@ bool clsRegistry::lDeleteTree(HKEY hKey, const std::wstring& sName) {
       rt::unique_hkey hChild;
       code = lOpenSubKey(key, child, kAccessAll | DELETE, hChild);
       if (code != ERROR_SUCCESS) {
-        ShowMessage(ErrorNo(code) + L" (" + GetRegErrorText(code) +
-                    L") при вызове функции RegOpenKeyEx (lOpenKey): hKeyMain=, sSubKeyName=" + child);
+        ShowStop(ErrorNo(code) + L" (" + GetRegErrorText(code) +
+                 L") при вызове функции RegOpenKeyEx (lOpenKey): hKeyMain=, sSubKeyName=" + child);
         return false;
       }
       const HKEY raw = hChild.get();
@@ -225,15 +232,15 @@ bool clsRegistry::lDeleteTree(HKEY hKey, const std::wstring& sName) {
       continue;
     }
     if (code != ERROR_NO_MORE_ITEMS) {
-      ShowMessage(ErrorNo(code) + L" при вызове функции RegEnumKeyEx (DeleteKey): sSubKeyName=" +
-                  levels.back().Name);
+      ShowStop(CallErrorText(code, L"RegEnumKeyEx (DeleteKey)") + L": sSubKeyName=" +
+               levels.back().Name);
       return false;
     }
     // The key goes by its handle: a delete by name would follow a link.
     const LONG status = ntDeleteKey(key);
     if (status != 0) {
-      ShowMessage(ErrorNo(static_cast<LONG>(toDosError(status))) +
-                  L" при вызове функции RegDeleteKey (DeleteKey): sSubKeyName=" + levels.back().Name);
+      ShowStop(CallErrorText(static_cast<LONG>(toDosError(status)), L"RegDeleteKey (DeleteKey)") +
+               L": sSubKeyName=" + levels.back().Name);
       return false;
     }
     levels.pop_back();
@@ -245,17 +252,18 @@ bool clsRegistry::lOpenKey(HKEY hKeyMain, const std::wstring& sSubKeyName,
                            rt::unique_hkey& hKeyResult, REGSAM lAccess,
                            bool ErrorMessageIfNotExists, bool bShowAccessDenied, DWORD lOptions) {
   std::string name;
-  if (!lToAnsi(sSubKeyName, name, true, L" в функции lOpenKey : ")) return false;
+  // This message has always had a blank before its colon.
+  if (!lToAnsi(sSubKeyName, name, true, L"lOpenKey ")) return false;
   LONG code = lRegOpenPath(hKeyMain, name, lAccess, false, hKeyResult, nullptr, lOptions);
   if (code == ERROR_SUCCESS) return true;
   if (code == ERROR_FILE_NOT_FOUND) {
     if (ErrorMessageIfNotExists)
-      ShowMessage(L"Ошибка при подключении к реестру (ключ не существует): hKeyMain=" +
-                  GetRootKeyName(hKeyMain) + L", sSubKeyName=" + sSubKeyName);
+      ShowStop(L"Ошибка при подключении к реестру (ключ не существует): hKeyMain=" +
+               GetRootKeyName(hKeyMain) + L", sSubKeyName=" + sSubKeyName);
   } else if (code != ERROR_ACCESS_DENIED || bShowAccessDenied) {
-    ShowMessage(ErrorNo(code) + L" (" + GetRegErrorText(code) +
-                L") при вызове функции RegOpenKeyEx (lOpenKey): hKeyMain=" +
-                GetRootKeyName(hKeyMain) + L", sSubKeyName=" + sSubKeyName);
+    ShowStop(ErrorNo(code) + L" (" + GetRegErrorText(code) +
+             L") при вызове функции RegOpenKeyEx (lOpenKey): hKeyMain=" +
+             GetRootKeyName(hKeyMain) + L", sSubKeyName=" + sSubKeyName);
   }
   return false;
 }
@@ -264,12 +272,12 @@ bool clsRegistry::lCreateKey(HKEY hKeyMain, const std::wstring& sSubKeyName,
                              rt::unique_hkey& hKeyResult, bool bShowAccessDenied,
                              DWORD* pDisposition) {
   std::string name;
-  if (!lToAnsi(sSubKeyName, name, true, L" в функции lCreateKey: ")) return false;
+  if (!lToAnsi(sSubKeyName, name, true, L"lCreateKey")) return false;
   LONG code = lRegOpenPath(hKeyMain, name, kAccessAll, true, hKeyResult, pDisposition);
   if (code == ERROR_SUCCESS) return true;
   if (code != ERROR_ACCESS_DENIED || bShowAccessDenied)
-    ShowMessage(ErrorNo(code) + L" при вызове функции RegCreateKeyEx (lCreateKey): hKeyMain=" +
-                GetRootKeyName(hKeyMain) + L", sSubKeyName=" + sSubKeyName);
+    ShowStop(CallErrorText(code, L"RegCreateKeyEx (lCreateKey)") + L": hKeyMain=" +
+             GetRootKeyName(hKeyMain) + L", sSubKeyName=" + sSubKeyName);
   return false;
 }
 
@@ -277,7 +285,7 @@ bool clsRegistry::lCloseKey(HKEY hKey) {
   if (!hKey) return true;
   LONG code = ::RegCloseKey(hKey);
   if (code == ERROR_SUCCESS) return true;
-  ShowMessage(ErrorNo(code) + L" при вызове функции RegCloseKey");
+  ShowStop(CallErrorText(code, L"RegCloseKey"));
   return false;
 }
 
@@ -291,10 +299,7 @@ int16_t clsRegistry::lEnumValues(HKEY hKey, std::vector<std::wstring>& sValueNam
 
 int16_t clsRegistry::lEnumNames(HKEY hKey, std::vector<std::wstring>& sNames, bool bValues) {
   const std::wstring sProcedure = bValues ? L"lEnumValues" : L"lEnumSubKeys";
-  if (!hKey) {
-    ShowMessage(L"Ошибка в функции " + sProcedure + L": не определен открытый ключ.");
-    return 0;
-  }
+  if (!lKeyIsOpen(hKey, sProcedure)) return 0;
   std::vector<std::wstring> names;
   std::string name(kNameBufferLength, '\0');
   std::wstring wideName(kValueNameLength + 1, L'\0');
@@ -321,16 +326,14 @@ int16_t clsRegistry::lEnumNames(HKEY hKey, std::vector<std::wstring>& sNames, bo
     if (code != ERROR_SUCCESS) break;
     if (names.size() == kMaxListCount) {
       rt::RaiseError(rt::err::Overflow);
-      ShowMessage(ErrorNo(rt::ErrorState().Number) + L" в функции " + sProcedure + L": " +
-                  rt::ErrorState().Description);
+      ShowStop(ProcedureErrorText(sProcedure));
       code = ERROR_NO_MORE_ITEMS;
       break;
     }
     names.push_back(std::move(sName));
   }
   if (code != ERROR_NO_MORE_ITEMS)
-    ShowMessage(ErrorNo(code) + (bValues ? L" при вызове функции RegEnumValue (lEnumValues)"
-                                         : L" при вызове функции RegEnumKeyEx (lEnumSubKeys)"));
+    ShowStop(CallErrorText(code, bValues ? L"RegEnumValue (lEnumValues)" : L"RegEnumKeyEx (lEnumSubKeys)"));
   const auto count = static_cast<int16_t>(names.size());
   if (count > 0) sNames = std::move(names);
   return count;
@@ -338,9 +341,8 @@ int16_t clsRegistry::lEnumNames(HKEY hKey, std::vector<std::wstring>& sNames, bo
 
 bool clsRegistry::lKeyValueExists(HKEY hKey, const std::wstring& sKeyValueName,
                                   int32_t* KeyValueType, std::vector<BYTE>* pData) {
-  if (!hKey)
-    ShowMessage(L"Ошибка в функции lKeyValueExists: не определен открытый ключ.");
-  else if (std::string name; lToAnsi(sKeyValueName, name, true, L" в функции lKeyValueExists: "))
+  if (std::string name;
+      lKeyIsOpen(hKey, L"lKeyValueExists") && lToAnsi(sKeyValueName, name, true, L"lKeyValueExists"))
     return lQueryValue(hKey, sKeyValueName, name, KeyValueType, pData);
   if (KeyValueType) *KeyValueType = 0;
   return false;
@@ -375,8 +377,8 @@ bool clsRegistry::lQueryValue(HKEY hKey, const std::wstring& sKeyValueName, cons
   // Data over the buffer's 4096 bytes (234) count as a failure: the value
   // is then treated as absent.
   if (!exists && code != ERROR_FILE_NOT_FOUND)
-    ShowMessage(ErrorNo(code) + L" при вызове функции RegQueryEx (lKeyValueExists): sKeyValueName=" +
-                sKeyValueName);
+    ShowStop(CallErrorText(code, L"RegQueryEx (lKeyValueExists)") + L": sKeyValueName=" +
+             sKeyValueName);
   if (pData) {
     data.resize(exists ? std::min(dataLength, kDataBufferLength) : 0);
     *pData = std::move(data);
@@ -386,26 +388,20 @@ bool clsRegistry::lQueryValue(HKEY hKey, const std::wstring& sKeyValueName, cons
 }
 
 bool clsRegistry::lDeleteValue(HKEY hKey, const std::wstring& sKeyValueName) {
-  if (!hKey) {
-    ShowMessage(L"Ошибка в функции lDeleteValue: не определен открытый ключ.");
-    return false;
-  }
+  if (!lKeyIsOpen(hKey, L"lDeleteValue")) return false;
   std::string name;
-  if (!lToAnsi(sKeyValueName, name, true, L" в функции lDeleteValue: ")) return false;
+  if (!lToAnsi(sKeyValueName, name, true, L"lDeleteValue")) return false;
   // Only "not found" means absent: a value of any size is deleted, and one
   // that stays is a failure.
   LONG code = ::RegDeleteValueA(hKey, name.c_str());
   if (code == ERROR_SUCCESS || code == ERROR_FILE_NOT_FOUND) return true;
-  ShowMessage(ErrorNo(code) + L" при вызове функции RegDeleteValue (lDeleteValue): sKeyValueName=" +
-              sKeyValueName);
+  ShowStop(CallErrorText(code, L"RegDeleteValue (lDeleteValue)") + L": sKeyValueName=" +
+           sKeyValueName);
   return false;
 }
 
 bool clsRegistry::lDeleteValues(HKEY hKey) {
-  if (!hKey) {
-    ShowMessage(L"Ошибка в функции lEnumValues: не определен открытый ключ.");
-    return false;
-  }
+  if (!lKeyIsOpen(hKey, L"lEnumValues")) return false;
   // Always the value at index 0, listed by name only (its data are never
   // read, so no size stops the list) with the wide call, so the name is the
   // value's own, never a stand-in for it. A listed value that cannot be
@@ -416,14 +412,14 @@ bool clsRegistry::lDeleteValues(HKEY hKey) {
     LONG code = ::RegEnumValueW(hKey, 0, name.data(), &nameLength, nullptr, nullptr, nullptr, nullptr);
     if (code == ERROR_NO_MORE_ITEMS) return true;
     if (code != ERROR_SUCCESS) {
-      ShowMessage(ErrorNo(code) + L" при вызове функции RegEnumValue (lEnumValues)");
+      ShowStop(CallErrorText(code, L"RegEnumValue (lEnumValues)"));
       return false;
     }
     const std::wstring sName(name.data(), std::min<size_t>(nameLength, kValueNameLength));
     code = ::RegDeleteValueW(hKey, sName.c_str());
     if (code != ERROR_SUCCESS) {
-      ShowMessage(ErrorNo(code) + L" при вызове функции RegDeleteValue (lDeleteValue): sKeyValueName=" +
-                  sName);
+      ShowStop(CallErrorText(code, L"RegDeleteValue (lDeleteValue)") + L": sKeyValueName=" +
+               sName);
       return false;
     }
   }
@@ -474,13 +470,13 @@ bool clsRegistry::DeleteKey(HKEY hKeyMain, const std::wstring& sSubKeyName) {
   // An empty or blank path below a root would name the root's whole branch.
   if (IsPredefinedRoot(hKeyMain) &&
       sSubKeyName.find_first_not_of(L" \\") == std::wstring::npos) {
-    ShowMessage(L"Ошибка в функции DeleteKey: не указан удаляемый ключ: hKeyMain=" +
-                GetRootKeyName(hKeyMain) + L", sSubKeyName=" + sSubKeyName);
+    ShowStop(L"Ошибка в функции DeleteKey: не указан удаляемый ключ: hKeyMain=" +
+             GetRootKeyName(hKeyMain) + L", sSubKeyName=" + sSubKeyName);
     return false;
   }
   // A name without an exact ANSI form is refused, never taken as missing.
   std::string name;
-  if (!lToAnsi(sSubKeyName, name, true, L" в функции DeleteKey: ")) return false;
+  if (!lToAnsi(sSubKeyName, name, true, L"DeleteKey")) return false;
   // The key named is opened as itself: a link named goes as a link. One
   // that cannot be opened leaves nothing to delete (lOpenKey showed why).
   rt::unique_hkey key;

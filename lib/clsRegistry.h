@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "rt/Handles.h"
@@ -167,10 +168,10 @@ class clsRegistry {
                            rt::unique_hkey& hKeyResult, DWORD* pDisposition = nullptr,
                            DWORD lOptions = 0);
   // The exact ANSI form of a name (bName: no NUL either) or text for the
-  // platform; one that has none is an unexpected failure, shown with the
-  // procedure's tail text.
+  // platform; one that has none is an unexpected failure, shown as one of
+  // sProcedure (ProcedureErrorText).
   static bool lToAnsi(const std::wstring& sText, std::string& out, bool bName,
-                      const wchar_t* sTail);
+                      std::wstring_view sProcedure);
   // The sub-key at index with the code of the platform's listing; the
   // class of a key is never asked for, and a name is given only with code 0.
   // Names are listed with the wide call: exactly as the registry keeps them.
@@ -227,10 +228,9 @@ class clsRegistry {
   bool lDeleteValue(HKEY hKey, const std::wstring& sKeyValueName);
   bool lDeleteValues(HKEY hKey);
   static std::wstring lTrimBuffer(const char* buffer, DWORD length, bool bBinary);
-  // Every message of the class: the plain box with the stop icon.
-  static void ShowMessage(const std::wstring& sText);
-  // "Ошибка №" and the code, the start of most messages.
-  static std::wstring ErrorNo(int64_t lCode);
+  // The guard of every procedure that works on a key handed in (the
+  // current key among them): false, with the message, when none is open.
+  static bool lKeyIsOpen(HKEY hKey, std::wstring_view sProcedure);
 
   // A value read is a text (types 1, 2, 3; binary data one character per
   // byte) or a Long (types 4, 5); a value written is a text, an array of

@@ -5,10 +5,15 @@
 #include "lib/clsRegistry.h"
 #include "lib/mdlCommonUtils.h"
 #include "lib/mdlDirAndFileUtilities.h"
+#include "lib/mdlErrorHandle.h"
 #include "lib/mdlRegistry.h"
 #include "rt/Error.h"
 #include "rt/FileSystem.h"
 #include "rt/Text.h"
+
+using mdlErrorHandle::CallErrorText;
+using mdlErrorHandle::ProcedureErrorText;
+using mdlErrorHandle::ShowStop;
 
 namespace {
 
@@ -57,8 +62,7 @@ bool clsRegistry::ExportKeyDetailed(HKEY hKeyMain, const std::wstring& sSubKeyNa
                                     const std::wstring& sFileName, const std::wstring& sParentPath,
                                     RegFileWriter* file, int iDepth) {
   auto handler = [] {
-    ShowMessage(ErrorNo(rt::ErrorState().Number) + L" в функции ExportKeyDetailed: " +
-                rt::ErrorState().Description);
+    ShowStop(ProcedureErrorText(L"ExportKeyDetailed"));
     return false;
   };
   rt::unique_hkey key;
@@ -89,27 +93,27 @@ bool clsRegistry::ExportKeyDetailed(HKEY hKeyMain, const std::wstring& sSubKeyNa
     LONG code = lEnumKeyName(key.get(), index, sName);
     if (code == ERROR_NO_MORE_ITEMS) break;
     if (code != ERROR_SUCCESS) {
-      ShowMessage(ErrorNo(code) + L" при вызове функции RegEnumKeyEx (ExportKeyDetailed): sSubKeyName=" +
-                  sSubKeyName);
+      ShowStop(CallErrorText(code, L"RegEnumKeyEx (ExportKeyDetailed)") + L": sSubKeyName=" +
+               sSubKeyName);
       break;
     }
     // A line break in a key's name would end its key line early: the key is
     // left out with everything below it.
     if (HasLineBreak(sName)) {
-      ShowMessage(L"Ошибка в функции ExportKeyDetailed: имя ключа содержит перевод строки, ключ не записан: sSubKeyName=" +
-                  sName);
+      ShowStop(L"Ошибка в функции ExportKeyDetailed: имя ключа содержит перевод строки, ключ не записан: sSubKeyName=" +
+               sName);
       continue;
     }
     // The file is in the ANSI code page: a name without an exact form there
     // would be written as another key's name.
     if (std::string ansi; !rt::TryToAnsi(sName, ansi, true)) {
-      ShowMessage(L"Ошибка в функции ExportKeyDetailed: имя ключа содержит символ, которого нет в кодовой странице ANSI, ключ не записан: sSubKeyName=" +
-                  sName);
+      ShowStop(L"Ошибка в функции ExportKeyDetailed: имя ключа содержит символ, которого нет в кодовой странице ANSI, ключ не записан: sSubKeyName=" +
+               sName);
       continue;
     }
     if (iDepth == kMaxTreeDepth) {
-      ShowMessage(L"Ошибка в функции ExportKeyDetailed: ключ вложен глубже " + rt::ToText(kMaxTreeDepth) +
-                  L" уровней и дальше не записан: sSubKeyName=" + sName);
+      ShowStop(L"Ошибка в функции ExportKeyDetailed: ключ вложен глубже " + rt::ToText(kMaxTreeDepth) +
+               L" уровней и дальше не записан: sSubKeyName=" + sName);
       break;
     }
     if (!ExportKeyDetailed(key.get(), sName, sFileName, sFullPath, &out, iDepth + 1)) break;
@@ -128,13 +132,13 @@ void clsRegistry::ExportKeyValues(HKEY hKey, RegFileWriter& file) {
     // data. A name without an exact form in the file's code page would be
     // written as another value's name: it is not written either.
     if (HasLineBreak(sName)) {
-      ShowMessage(L"Ошибка в функции ExportKeyValues: имя параметра содержит перевод строки, параметр не записан: sKeyValueName=" +
-                  sName);
+      ShowStop(L"Ошибка в функции ExportKeyValues: имя параметра содержит перевод строки, параметр не записан: sKeyValueName=" +
+               sName);
       return true;
     }
     if (std::string ansi; !rt::TryToAnsi(sName, ansi, true)) {
-      ShowMessage(L"Ошибка в функции ExportKeyValues: имя параметра содержит символ, которого нет в кодовой странице ANSI, параметр не записан: sKeyValueName=" +
-                  sName);
+      ShowStop(L"Ошибка в функции ExportKeyValues: имя параметра содержит символ, которого нет в кодовой странице ANSI, параметр не записан: sKeyValueName=" +
+               sName);
       return true;
     }
     std::wstring sLine = L"\"" + sName + L"\"=";
@@ -145,13 +149,13 @@ void clsRegistry::ExportKeyValues(HKEY hKey, RegFileWriter& file) {
         std::wstring_view sText(reinterpret_cast<const wchar_t*>(data), dataLength / sizeof(wchar_t));
         sText = sText.substr(0, sText.find(L'\0'));
         if (HasLineBreak(sText)) {
-          ShowMessage(L"Ошибка в функции ExportKeyValues: текст параметра содержит перевод строки и записан без данных: sKeyValueName=" +
-                      sName);
+          ShowStop(L"Ошибка в функции ExportKeyValues: текст параметра содержит перевод строки и записан без данных: sKeyValueName=" +
+                   sName);
           break;
         }
         if (std::string ansi; !rt::TryToAnsi(sText, ansi)) {
-          ShowMessage(L"Ошибка в функции ExportKeyValues: текст параметра содержит символ, которого нет в кодовой странице ANSI, и записан без данных: sKeyValueName=" +
-                      sName);
+          ShowStop(L"Ошибка в функции ExportKeyValues: текст параметра содержит символ, которого нет в кодовой странице ANSI, и записан без данных: sKeyValueName=" +
+                   sName);
           break;
         }
         sLine += L"\"" + rt::ReplaceAll(std::wstring(sText), L"\\", L"\\\\") + L"\"";
@@ -172,7 +176,7 @@ void clsRegistry::ExportKeyValues(HKEY hKey, RegFileWriter& file) {
       case REG_DWORD_BIG_ENDIAN: {
         // The bytes in memory order, also for the big-endian type.
         if (dataLength > sizeof(DWORD)) {
-          ShowMessage(ErrorNo(ERROR_MORE_DATA) + L" при вызове функции RegQueryNumericValue (ExportKeyValues)");
+          ShowStop(CallErrorText(ERROR_MORE_DATA, L"RegQueryNumericValue (ExportKeyValues)"));
         } else {
           DWORD number = 0;
           std::copy(data, data + dataLength, reinterpret_cast<BYTE*>(&number));
@@ -185,12 +189,11 @@ void clsRegistry::ExportKeyValues(HKEY hKey, RegFileWriter& file) {
       default: break;  // other types are written without data
     }
     if (!file.Print(sLine)) {
-      ShowMessage(ErrorNo(rt::ErrorState().Number) + L" в функции ExportKeyValues: " +
-                  rt::ErrorState().Description);
+      ShowStop(ProcedureErrorText(L"ExportKeyValues"));
       return false;
     }
     return true;
   });
   if (code != ERROR_NO_MORE_ITEMS && code != ERROR_CANCELLED)
-    ShowMessage(ErrorNo(code) + L" при вызове функции RegEnumValue (ExportKeyValues)");
+    ShowStop(CallErrorText(code, L"RegEnumValue (ExportKeyValues)"));
 }

@@ -6,10 +6,14 @@
 #include "lib/clsRegFileReader.h"
 #include "lib/clsRegistry.h"
 #include "lib/mdlDirAndFileUtilities.h"
+#include "lib/mdlErrorHandle.h"
 #include "lib/mdlRegistry.h"
 #include "rt/Error.h"
 #include "rt/FileSystem.h"
 #include "rt/Text.h"
+
+using mdlErrorHandle::ProcedureErrorText;
+using mdlErrorHandle::ShowStop;
 
 bool clsRegistry::ImportKeysFromRegFile(const std::wstring& sRegFile) {
   using Kind = clsRegFileReader::Record::Kind;
@@ -17,13 +21,12 @@ bool clsRegistry::ImportKeysFromRegFile(const std::wstring& sRegFile) {
   // Every ending of the import leaves no current key.
   auto refuse = [&](const std::wstring& sText) {
     CloseCurrentKey();
-    ShowMessage(sWhere + sText);
+    ShowStop(sWhere + sText);
     return false;
   };
   auto handler = [&] {
     CloseCurrentKey();
-    ShowMessage(ErrorNo(rt::ErrorState().Number) + L" в функции ImportKeysFromRegFile: " +
-                rt::ErrorState().Description);
+    ShowStop(ProcedureErrorText(L"ImportKeysFromRegFile"));
     return false;
   };
   if (!mdlDirAndFileUtilities::IsFileExist(sRegFile)) return refuse(L"файл " + sRegFile + L" не найден.");
@@ -63,7 +66,7 @@ bool clsRegistry::ImportKeysFromRegFile(const std::wstring& sRegFile) {
         continue;
       case Kind::KeyWithControl:
         CloseCurrentKey();
-        ShowMessage(sWhere + L"имя содержит управляющий символ, строка " + rt::ToText(record.lLine) + L" пропущена.");
+        ShowStop(sWhere + L"имя содержит управляющий символ, строка " + rt::ToText(record.lLine) + L" пропущена.");
         continue;
       default:
         break;
@@ -72,11 +75,11 @@ bool clsRegistry::ImportKeysFromRegFile(const std::wstring& sRegFile) {
     if (!CurrentKeyExists()) continue;
     switch (record.kind) {
       case Kind::NameWithControl:
-        ShowMessage(sWhere + L"имя содержит управляющий символ, строка " + rt::ToText(record.lLine) + L" пропущена.");
+        ShowStop(sWhere + L"имя содержит управляющий символ, строка " + rt::ToText(record.lLine) + L" пропущена.");
         break;
       case Kind::ListBrokenOff:
-        ShowMessage(sWhere + L"список байтов параметра " + record.sName + L" оборван в строке " + rt::ToText(record.lLine) +
-                    L", параметр не записан.");
+        ShowStop(sWhere + L"список байтов параметра " + record.sName + L" оборван в строке " + rt::ToText(record.lLine) +
+                 L", параметр не записан.");
         bWhole = false;
         break;
       case Kind::ByteOutOfRange:

@@ -7,9 +7,14 @@
 
 #include "lib/mdlAPIUtils.h"
 #include "lib/mdlDirAndFileUtilities.h"
+#include "lib/mdlErrorHandle.h"
 #include "lib/mdlRegistry.h"
 #include "rt/FileSystem.h"
 #include "rt/Text.h"
+
+using mdlErrorHandle::CallErrorText;
+using mdlErrorHandle::ErrorNo;
+using mdlErrorHandle::ShowStop;
 
 namespace {
 
@@ -112,7 +117,7 @@ bool clsRegistry::lCopyValue(HKEY hTargetKey, const std::wstring& sKeyValueName,
                              const BYTE* data, DWORD size, bool bNewTarget) {
   // A name holding NUL cannot be written by the platform's calls.
   if (sKeyValueName.find(L'\0') != std::wstring::npos) {
-    ShowMessage(L"Ошибка в функции lCopyValue: имя параметра содержит символ NUL, параметр не скопирован");
+    ShowStop(L"Ошибка в функции lCopyValue: имя параметра содержит символ NUL, параметр не скопирован");
     return false;
   }
   if (!bNewTarget) {
@@ -124,8 +129,8 @@ bool clsRegistry::lCopyValue(HKEY hTargetKey, const std::wstring& sKeyValueName,
   }
   LONG code = ::RegSetValueExW(hTargetKey, sKeyValueName.c_str(), 0, type, data, size);
   if (code == ERROR_SUCCESS) return true;
-  ShowMessage(ErrorNo(code) + L" при вызове функции RegSetValueEx (lCopyValue): sKeyValueName=" +
-              sKeyValueName);
+  ShowStop(CallErrorText(code, L"RegSetValueEx (lCopyValue)") + L": sKeyValueName=" +
+           sKeyValueName);
   return false;
 }
 
@@ -137,7 +142,7 @@ bool clsRegistry::lCopyValues(HKEY hSourceKey, HKEY hTargetKey, bool bNewTarget)
     return true;
   });
   if (code == ERROR_NO_MORE_ITEMS) return complete;
-  ShowMessage(ErrorNo(code) + L" при вызове функции RegEnumValue (lEnumValues)");
+  ShowStop(CallErrorText(code, L"RegEnumValue (lEnumValues)"));
   return false;
 }
 
@@ -244,15 +249,15 @@ bool clsRegistry::lCopyLink(HKEY hSourceLink, HKEY hTargetParent, const std::wst
   if (code == ERROR_SUCCESS)
     code = ::RegSetValueExW(link.get(), kLinkValueName, 0, REG_LINK, data.data(), size);
   if (code == ERROR_SUCCESS) return true;
-  ShowMessage(ErrorNo(code) + L" при вызове функции RegCreateKeyEx (lCopyKeyTree): ссылка не скопирована: sSubKeyName=" +
-              sName);
+  ShowStop(CallErrorText(code, L"RegCreateKeyEx (lCopyKeyTree)") + L": ссылка не скопирована: sSubKeyName=" +
+           sName);
   return false;
 }
 
 bool clsRegistry::lCopyKeyTree(HKEY hSourceKey, HKEY hTargetKey, bool bNewTarget, int iDepth) {
   if (iDepth > kMaxTreeDepth) {
-    ShowMessage(L"Ошибка в функции lCopyKeyTree: ключ вложен глубже " + rt::ToText(kMaxTreeDepth) +
-                L" уровней и дальше не скопирован");
+    ShowStop(L"Ошибка в функции lCopyKeyTree: ключ вложен глубже " + rt::ToText(kMaxTreeDepth) +
+             L" уровней и дальше не скопирован");
     return false;
   }
   bool complete = lCopyValues(hSourceKey, hTargetKey, bNewTarget);
@@ -263,7 +268,7 @@ bool clsRegistry::lCopyKeyTree(HKEY hSourceKey, HKEY hTargetKey, bool bNewTarget
     LONG code = lEnumKeyName(hSourceKey, index, name);
     if (code == ERROR_NO_MORE_ITEMS) break;
     if (code != ERROR_SUCCESS) {
-      ShowMessage(ErrorNo(code) + L" при вызове функции RegEnumKeyEx (lEnumSubKeys)");
+      ShowStop(CallErrorText(code, L"RegEnumKeyEx (lEnumSubKeys)"));
       complete = false;
       break;
     }
@@ -278,8 +283,8 @@ bool clsRegistry::lCopyKeyTree(HKEY hSourceKey, HKEY hTargetKey, bool bNewTarget
       continue;
     }
     if (code != ERROR_SUCCESS) {
-      ShowMessage(ErrorNo(code) + L" (" + mdlRegistry::GetRegErrorText(code) +
-                  L") при вызове функции RegOpenKeyEx (lOpenKey): hKeyMain=, sSubKeyName=" + name);
+      ShowStop(ErrorNo(code) + L" (" + mdlRegistry::GetRegErrorText(code) +
+               L") при вызове функции RegOpenKeyEx (lOpenKey): hKeyMain=, sSubKeyName=" + name);
       complete = false;
       continue;
     }
@@ -295,8 +300,8 @@ bool clsRegistry::lCopyKeyTree(HKEY hSourceKey, HKEY hTargetKey, bool bNewTarget
                                kAccessAll, nullptr, target.addressof(), &disposition);
     }
     if (code != ERROR_SUCCESS) {
-      ShowMessage(ErrorNo(code) + L" при вызове функции RegCreateKeyEx (lCreateKey): hKeyMain=, sSubKeyName=" +
-                  name);
+      ShowStop(CallErrorText(code, L"RegCreateKeyEx (lCreateKey)") + L": hKeyMain=, sSubKeyName=" +
+               name);
       complete = false;
       continue;
     }

@@ -3,10 +3,15 @@
 #include <cmath>
 
 #include "lib/clsRegistry.h"
+#include "lib/mdlErrorHandle.h"
 #include "lib/mdlTypesUtils.h"
 #include "rt/Error.h"
 #include "rt/Locale.h"
 #include "rt/Text.h"
+
+using mdlErrorHandle::CallErrorText;
+using mdlErrorHandle::ProcedureErrorText;
+using mdlErrorHandle::ShowStop;
 
 namespace {
 
@@ -31,20 +36,17 @@ bool clsRegistry::lMayReplaceType(int32_t stored, int32_t type, const std::wstri
     }
   };
   if (stored == type || (family(stored) != 0 && family(stored) == family(type))) return true;
-  ShowMessage(L"Ошибка несоответствия типов при записи в реестр: sKeyValueName = " + sKeyValueName);
+  ShowStop(L"Ошибка несоответствия типов при записи в реестр: sKeyValueName = " + sKeyValueName);
   return false;
 }
 
 bool clsRegistry::lGetValue(HKEY hKey, const std::wstring& sKeyValueName, rt::Variant& value,
                             DWORD& type) {
   type = 0;
-  if (!hKey) {
-    ShowMessage(L"Ошибка в функции lGetValue: не определен открытый ключ.");
-    return false;
-  }
+  if (!lKeyIsOpen(hKey, L"lGetValue")) return false;
   // A name outside the code page is refused with this function's message.
   std::string name;
-  if (!lToAnsi(sKeyValueName, name, true, L" в функции lGetValue: ")) return false;
+  if (!lToAnsi(sKeyValueName, name, true, L"lGetValue")) return false;
   // One read gives the type and the data.
   int32_t found = 0;
   std::vector<BYTE> data;
@@ -61,8 +63,8 @@ bool clsRegistry::lGetValue(HKEY hKey, const std::wstring& sKeyValueName, rt::Va
     case REG_DWORD_BIG_ENDIAN: {
       // A number stored in more than four bytes does not fit (234).
       if (data.size() > sizeof(DWORD)) {
-        ShowMessage(ErrorNo(ERROR_MORE_DATA) + L" при вызове функции RegQueryNumericValue (lGetValue): sKeyValueName = " +
-                    sKeyValueName);
+        ShowStop(CallErrorText(ERROR_MORE_DATA, L"RegQueryNumericValue (lGetValue)") + L": sKeyValueName = " +
+                 sKeyValueName);
         return false;
       }
       // The bytes in memory order, also for the big-endian type.
@@ -72,8 +74,8 @@ bool clsRegistry::lGetValue(HKEY hKey, const std::wstring& sKeyValueName, rt::Va
       return true;
     }
     default:
-      ShowMessage(L"Ошибка несоответствия типов при чтении из реестра: sKeyValueName = " +
-                  sKeyValueName);
+      ShowStop(L"Ошибка несоответствия типов при чтении из реестра: sKeyValueName = " +
+               sKeyValueName);
       return false;
   }
 }
@@ -81,12 +83,9 @@ bool clsRegistry::lGetValue(HKEY hKey, const std::wstring& sKeyValueName, rt::Va
 bool clsRegistry::lPutValue(HKEY hKey, const std::wstring& sKeyValueName, const rt::Variant& value,
                             DWORD type, bool CreateIfNotExists, bool ErrorMessageIfNotExists,
                             bool bKnownAbsent) {
-  if (!hKey) {
-    ShowMessage(L"Ошибка в функции lPutValue: не определен открытый ключ.");
-    return false;
-  }
+  if (!lKeyIsOpen(hKey, L"lPutValue")) return false;
   std::string name;
-  if (!lToAnsi(sKeyValueName, name, true, L" в функции lPutValue: ")) return false;
+  if (!lToAnsi(sKeyValueName, name, true, L"lPutValue")) return false;
   int32_t stored = 0;
   if (bKnownAbsent) {
     // nothing to compare with: the value is created
@@ -94,8 +93,8 @@ bool clsRegistry::lPutValue(HKEY hKey, const std::wstring& sKeyValueName, const 
     if (!lMayReplaceType(stored, static_cast<int32_t>(type), sKeyValueName)) return false;
   } else if (!CreateIfNotExists) {
     if (ErrorMessageIfNotExists)
-      ShowMessage(L"Ошибка при подключении к реестру (параметр не существует): sKeyValueName=" +
-                  sKeyValueName);
+      ShowStop(L"Ошибка при подключении к реестру (параметр не существует): sKeyValueName=" +
+               sKeyValueName);
     return false;
   }
 
@@ -107,7 +106,7 @@ bool clsRegistry::lPutValue(HKEY hKey, const std::wstring& sKeyValueName, const 
       sFunction = L"RegSetStringValue";
       sShown = ValueText(value);
       std::string text;
-      if (!lToAnsi(sShown, text, false, L" в функции lPutValue: ")) return false;
+      if (!lToAnsi(sShown, text, false, L"lPutValue")) return false;
       code = ::RegSetValueExA(hKey, name.c_str(), 0, REG_SZ,
                               reinterpret_cast<const BYTE*>(text.c_str()),
                               static_cast<DWORD>(text.size() + 1));
@@ -135,8 +134,7 @@ bool clsRegistry::lPutValue(HKEY hKey, const std::wstring& sKeyValueName, const 
         number = std::floor(rt::LeadingNumber(ValueText(value)));
       if (number < INT32_MIN || number > INT32_MAX) {
         rt::RaiseError(rt::err::Overflow);
-        ShowMessage(ErrorNo(rt::ErrorState().Number) + L" в функции lPutValue: " +
-                    rt::ErrorState().Description);
+        ShowStop(ProcedureErrorText(L"lPutValue"));
         return false;
       }
       const DWORD data = static_cast<DWORD>(static_cast<int32_t>(number));
@@ -147,8 +145,8 @@ bool clsRegistry::lPutValue(HKEY hKey, const std::wstring& sKeyValueName, const 
     default: return true;  // other types are not written
   }
   if (code == ERROR_SUCCESS) return true;
-  ShowMessage(ErrorNo(code) + L" при вызове функции " + sFunction + L" (lPutValue): sKeyValueName=" +
-              sKeyValueName + L", sKeyValue=" + sShown);
+  ShowStop(CallErrorText(code, sFunction + L" (lPutValue)") + L": sKeyValueName=" +
+           sKeyValueName + L", sKeyValue=" + sShown);
   return false;
 }
 
@@ -177,18 +175,15 @@ bool clsRegistry::lPutKeyValue(HKEY hKeyMain, const std::wstring& sSubKeyName,
 }
 
 int32_t clsRegistry::lGetValueType(HKEY hKey, const std::wstring& sKeyValueName) {
-  if (!hKey) {
-    ShowMessage(L"Ошибка в функции lGetValueType: не определен открытый ключ.");
-    return 0;
-  }
+  if (!lKeyIsOpen(hKey, L"lGetValueType")) return 0;
   std::string name;
-  if (!lToAnsi(sKeyValueName, name, true, L" в функции lGetValueType: ")) return 0;
+  if (!lToAnsi(sKeyValueName, name, true, L"lGetValueType")) return 0;
   std::vector<BYTE> data(kDataBufferLength);
   DWORD type = 0, length = kDataBufferLength;
   LONG code = ::RegQueryValueExA(hKey, name.c_str(), nullptr, &type, data.data(), &length);
   if (code == ERROR_SUCCESS) return static_cast<int32_t>(type);
-  ShowMessage(ErrorNo(code) + L" при вызове функции RegQueryEx (lGetValueType): sKeyValueName=" +
-              sKeyValueName);
+  ShowStop(CallErrorText(code, L"RegQueryEx (lGetValueType)") + L": sKeyValueName=" +
+           sKeyValueName);
   return 0;
 }
 

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "lib/mdlDirAndFileUtilities.h"
+#include "lib/mdlErrorHandle.h"
 #include "rt/App.h"
 #include "rt/Error.h"
 #include "rt/Text.h"
@@ -43,9 +44,8 @@ void Guarded(const wchar_t* place, Body body) {
   } catch (const std::bad_alloc&) {
     rt::RaiseError(rt::err::OutOfMemory);
     const rt::ErrorRecord& e = rt::ErrorState();
-    rt::MsgBox(L"Ошибка №" + rt::ToText(e.Number) + L": " + e.Description + L" In clsVersionInfo." +
-                   place,
-               MB_OK | MB_ICONSTOP);
+    mdlErrorHandle::ShowStop(mdlErrorHandle::ErrorNo(e.Number) + L": " + e.Description + L" In clsVersionInfo." +
+                             place);
   }
 }
 

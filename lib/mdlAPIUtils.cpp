@@ -6,6 +6,7 @@
 
 #include "lib/clsVersionInfo.h"
 #include "lib/mdlDirAndFileUtilities.h"
+#include "lib/mdlErrorHandle.h"
 #include "rt/App.h"
 #include "rt/Error.h"
 #include "rt/FileSystem.h"
@@ -33,8 +34,6 @@ SHGetSpecialFolderPathAFn ShellEntryPoint() {
 
 }  // namespace
 
-void detail::ShowStop(const std::wstring& sText) { rt::MsgBox(sText, MB_OK | MB_ICONSTOP); }
-
 int16_t GetFolderPath(int32_t lCSIDL, bool bCreate, std::wstring& sFolderPath, bool bShowErrMsg) {
   return detail::GetFolderPathWithShell(mdlDirAndFileUtilities::GetSystemDir() + L"SHELL32.DLL",
                                         lCSIDL, bCreate, sFolderPath, bShowErrMsg);
@@ -50,7 +49,7 @@ int16_t detail::GetFolderPathWithShell(const std::wstring& dll, int32_t lCSIDL, 
     if (!rt::ListDir(dll, rt::attr::Normal, names)) return false;
     if (names.empty()) {
       code = 1;
-      if (bShowErrMsg) detail::ShowStop(L"Библиотека SHELL32.DLL не установлена.");
+      if (bShowErrMsg) mdlErrorHandle::ShowStop(L"Библиотека SHELL32.DLL не установлена.");
       return true;
     }
     clsVersionInfo version;
@@ -71,9 +70,8 @@ int16_t detail::GetFolderPathWithShell(const std::wstring& dll, int32_t lCSIDL, 
       code = 0;
     } else {
       if (bShowErrMsg)
-        rt::MsgBox(L"Ошибка " + rt::ToText(rt::ErrorState().LastDllError) +
-                       L" при вызове функции SHGetSpecialFolderPath.",
-                   MB_OK | MB_ICONSTOP);
+        mdlErrorHandle::ShowStop(L"Ошибка " + rt::ToText(rt::ErrorState().LastDllError) +
+                                 L" при вызове функции SHGetSpecialFolderPath.");
       code = 3;
     }
     return true;
@@ -91,7 +89,7 @@ int16_t detail::GetFolderPathWithShell(const std::wstring& dll, int32_t lCSIDL, 
   }
   if (code != 0) folder.clear();
   if (code == 2 && bShowErrMsg)
-    detail::ShowStop(L"Установленная версия SHELL32.DLL не поддерживает функцию SHGetSpecialFolderPath.");
+    mdlErrorHandle::ShowStop(L"Установленная версия SHELL32.DLL не поддерживает функцию SHGetSpecialFolderPath.");
   sFolderPath = mdlDirAndFileUtilities::AddBackslash(folder);
   return code;
 }

@@ -28,9 +28,6 @@ namespace detail {
 // SHELL32.DLL in the library, a test's own file in the tests.
 int16_t GetFolderPathWithShell(const std::wstring& sShellLibrary, int32_t lCSIDL, bool bCreate,
                                std::wstring& sFolderPath, bool bShowErrMsg);
-// The plain message box with the stop icon, in which this module's errors
-// are shown.
-void ShowStop(const std::wstring& sText);
 }  // namespace detail
 
 // ---- Processes, services, synchronisation, system information ------------

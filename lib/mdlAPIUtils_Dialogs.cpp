@@ -12,6 +12,7 @@
 #include "forms/Form.h"
 #include "lib/mdlAPIUtils.h"
 #include "lib/mdlDirAndFileUtilities.h"
+#include "lib/mdlErrorHandle.h"
 #include "rt/App.h"
 #include "rt/Error.h"
 #include "rt/Handles.h"
@@ -54,7 +55,7 @@ bool RunDialog(const wchar_t* call, const std::function<bool()>& show, DWORD(WIN
 bool RunFileDialog(const wchar_t* call, const std::function<bool()>& show) {
   DWORD code = 0;
   if (RunDialog(call, show, ::CommDlgExtendedError, code)) return true;
-  if (code != 0) detail::ShowStop(L"Ошибка " + rt::ToText(code) + L" в функции " + call);
+  if (code != 0) mdlErrorHandle::ShowStop(L"Ошибка " + rt::ToText(code) + L" в функции " + call);
   return false;
 }
 
@@ -114,7 +115,7 @@ std::wstring BrowseFrom(const std::wstring& sTitle, const std::wstring& sInitial
   if (raised != 0) {
     rt::RaiseError(static_cast<int32_t>(raised));
     const rt::ErrorRecord& e = rt::ErrorState();
-    detail::ShowStop(L"Ошибка " + rt::ToText(e.Number) + L" в функции BrowseForFolder: " + e.Description);
+    mdlErrorHandle::ShowStop(L"Ошибка " + rt::ToText(e.Number) + L" в функции BrowseForFolder: " + e.Description);
     return {};
   }
   std::wstring unused;
@@ -325,7 +326,7 @@ bool ShowFontDialog(HWND hWndOwner, StdFont& oFont, int32_t lMinSize, int32_t lM
   if (chosen) font = *locked;
   ::GlobalUnlock(block.h);
   if (!chosen) {
-    if (lastError != 0) detail::ShowStop(L"Ошибка " + rt::ToText(lastError) + L" при выводе диалога <Шрифты>");
+    if (lastError != 0) mdlErrorHandle::ShowStop(L"Ошибка " + rt::ToText(lastError) + L" при выводе диалога <Шрифты>");
     return false;
   }
   oFont.Name = rt::FromAnsiZ(font.lfFaceName);
@@ -358,7 +359,7 @@ bool OpenDocument(HWND hWndOwner, const std::wstring& sOperation, const std::wst
   if (ShellExecuteRecord(sOperation, sFile, sParameters, sDirectory, bSystemErrorUI) > 32)
     return true;
   if (!bSystemErrorUI)
-    detail::ShowStop(L"Ошибка с кодом " + rt::ToText(code) + L" при открытии документа " + sFile + L".");
+    mdlErrorHandle::ShowStop(L"Ошибка с кодом " + rt::ToText(code) + L" при открытии документа " + sFile + L".");
   return false;
 }
 

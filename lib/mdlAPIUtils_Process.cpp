@@ -76,7 +76,7 @@ rt::unique_handle SrvOpenProcess(int32_t lProcessId, int32_t lAccess, bool bShow
   else if (code == ERROR_INVALID_PARAMETER)
     bNotFound = true;
   else if (bShowErrors)
-    detail::ShowStop(CallFailed(code, L"OpenProcess"));
+    mdlErrorHandle::ShowStop(CallFailed(code, L"OpenProcess"));
   return {};
 }
 
@@ -84,7 +84,7 @@ bool SrvTerminateProcess(HANDLE hProcess, int32_t lExitCode, bool bShowErrors) {
   if (::TerminateProcess(hProcess, static_cast<UINT>(lExitCode))) return true;
   DWORD code = ::GetLastError();
   rt::CaptureLastDllError(code);
-  if (bShowErrors) detail::ShowStop(CallFailed(code, L"TerminateProcess"));
+  if (bShowErrors) mdlErrorHandle::ShowStop(CallFailed(code, L"TerminateProcess"));
   return false;
 }
 
@@ -108,7 +108,7 @@ int32_t SrvEnumProcesses(std::vector<DWORD>& lProcessIds, bool bShowErrors) {
     if (!::EnumProcesses(ids.data(), size, &bytes)) {
       DWORD code = ::GetLastError();
       rt::CaptureLastDllError(code);
-      if (bShowErrors) detail::ShowStop(CallFailed(code, L"EnumProcesses"));
+      if (bShowErrors) mdlErrorHandle::ShowStop(CallFailed(code, L"EnumProcesses"));
       lProcessIds.clear();
       return 0;
     }
@@ -135,7 +135,7 @@ int32_t SrvEnumProcessModules(HANDLE hProcess, std::vector<HMODULE>& hModules, b
       if (code == ERROR_PARTIAL_COPY)
         bPartialCopy = true;
       else if (bShowErrors)
-        detail::ShowStop(CallFailed(code, L"EnumProcessModules"));
+        mdlErrorHandle::ShowStop(CallFailed(code, L"EnumProcessModules"));
       hModules.clear();
       return 0;
     }
@@ -154,7 +154,7 @@ std::wstring SrvGetModuleFileName(HANDLE hProcess, HMODULE hModule, bool bShowEr
   DWORD len = ::GetModuleFileNameExA(hProcess, hModule, buf, MAX_PATH);
   rt::CaptureLastDllError();
   if (len == 0) {
-    if (bShowErrors) detail::ShowStop(CallFailed(rt::ErrorState().LastDllError, L"GetModuleFileName"));
+    if (bShowErrors) mdlErrorHandle::ShowStop(CallFailed(rt::ErrorState().LastDllError, L"GetModuleFileName"));
     return {};
   }
   return rt::FromAnsi(std::string_view(buf, len));
@@ -166,7 +166,7 @@ std::wstring SrvGetProcessImageFileName(HANDLE hProcess, bool bShowErrors) {
   rt::CaptureLastDllError();
   if (len == 0) {
     if (bShowErrors)
-      detail::ShowStop(CallFailed(rt::ErrorState().LastDllError, L"GetProcessImageFileName"));
+      mdlErrorHandle::ShowStop(CallFailed(rt::ErrorState().LastDllError, L"GetProcessImageFileName"));
     return {};
   }
   return rt::FromAnsi(std::string_view(buf, len));
@@ -284,7 +284,7 @@ bool ExecuteShellOperation(HWND, const std::wstring& sOperation, const std::wstr
                            int32_t, bool bSystemErrorUI) {
   const INT_PTR code = ShellExecuteRecord(sOperation, sFile, sParameters, sDirectory, bSystemErrorUI);
   if (code > 32) return true;
-  if (!bSystemErrorUI) detail::ShowStop(L"Ошибка " + rt::ToText(code) + L" при выполнении операции.");
+  if (!bSystemErrorUI) mdlErrorHandle::ShowStop(L"Ошибка " + rt::ToText(code) + L" при выполнении операции.");
   return false;
 }
 

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "lib/mdlAPIUtils.h"
+#include "lib/mdlErrorHandle.h"
 #include "rt/App.h"
 #include "rt/Error.h"
 #include "rt/Text.h"
@@ -68,9 +69,8 @@ std::wstring GetNetBIOSComputerName() {
   DWORD size = sizeof buf;
   if (!::GetComputerNameA(buf, &size)) {
     rt::CaptureLastDllError();
-    rt::MsgBox(L"Ошибка №" + rt::ToText(rt::ErrorState().LastDllError) +
-                   L" в функции GetNetBIOSComputerName",
-               MB_OK | MB_ICONSTOP);
+    mdlErrorHandle::ShowStop(mdlErrorHandle::ErrorNo(rt::ErrorState().LastDllError) +
+                             L" в функции GetNetBIOSComputerName");
     return {};
   }
   return rt::Trim(CutAtNul(buf, size));

@@ -13,9 +13,20 @@ std::wstring GetErrorMessage(const std::wstring& sWhere, const std::wstring& sDe
          L"\r\n";
 }
 
-void ShowErrorMessage(const std::wstring& sWhere) {
-  rt::MsgBox(GetErrorMessage(sWhere), MB_OK | MB_ICONSTOP);
+std::wstring ErrorNo(int64_t lCode) { return L"Ошибка №" + rt::ToText(lCode); }
+
+std::wstring CallErrorText(int64_t lCode, std::wstring_view sCall) {
+  return ErrorNo(lCode) + L" при вызове функции " + std::wstring(sCall);
 }
+
+std::wstring ProcedureErrorText(std::wstring_view sProcedure) {
+  return ErrorNo(rt::ErrorState().Number) + L" в функции " + std::wstring(sProcedure) + L": " +
+         rt::ErrorState().Description;
+}
+
+void ShowStop(const std::wstring& sText) { rt::MsgBox(sText, MB_OK | MB_ICONSTOP); }
+
+void ShowErrorMessage(const std::wstring& sWhere) { ShowStop(GetErrorMessage(sWhere)); }
 
 void ReportError(const std::wstring& sWhere) { ShowErrorMessage(sWhere); }
 

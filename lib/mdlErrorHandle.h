@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "rt/Error.h"
 
@@ -11,6 +12,17 @@ namespace mdlErrorHandle {
 // "Ошибка <number> <sWhere>:" CR LF CR LF <description> CR LF, the description
 // being sDescription or else the one in the error state.
 std::wstring GetErrorMessage(const std::wstring& sWhere, const std::wstring& sDescription = {});
+// The library's error messages: every text that names an error number
+// begins with ErrorNo, and every plain error message is shown by ShowStop.
+// "Ошибка №" and the number.
+std::wstring ErrorNo(int64_t lCode);
+// "Ошибка №<lCode> при вызове функции <sCall>": a failed platform call.
+std::wstring CallErrorText(int64_t lCode, std::wstring_view sCall);
+// "Ошибка №<number> в функции <sProcedure>: <description>", from the error
+// state.
+std::wstring ProcedureErrorText(std::wstring_view sProcedure);
+// The plain message box with the stop icon and OK.
+void ShowStop(const std::wstring& sText);
 // The general error text in the plain message box with the stop icon.
 void ShowErrorMessage(const std::wstring& sWhere);
 void ReportError(const std::wstring& sWhere);
