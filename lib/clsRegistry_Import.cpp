@@ -47,50 +47,44 @@ bool clsRegistry::ImportKeysFromRegFile(const std::wstring& sRegFile) {
   bool bWhole = true;
   clsRegFileReader reader(text);
   for (clsRegFileReader::Record record; reader.Next(record);) {
+    // Every line that begins a key ends the current one; a value line
+    // without a current key goes nowhere.
+    if (record.kind == Kind::Key || record.kind == Kind::NotAKey || record.kind == Kind::KeyWithControl) {
+      CloseCurrentKey();
+      bFreshKey = false;
+      sWritten.clear();
+    } else if (!CurrentKeyExists()) {
+      continue;
+    }
     switch (record.kind) {
       case Kind::Key: {
-        CloseCurrentKey();
-        bFreshKey = false;
-        sWritten.clear();
         const size_t slash = record.sName.find(L'\\');
         HKEY hRoot = mdlRegistry::GetRootKeyHandle(record.sName.substr(0, slash));
-        if (!hRoot) continue;  // an unknown root: its values go nowhere
         DWORD disposition = 0;
-        if (lCreateKey(hRoot, slash == std::wstring::npos ? std::wstring() : record.sName.substr(slash + 1),
-                       hCurrentKey, true, &disposition))
+        // An unknown root leaves no current key: its values go nowhere.
+        if (hRoot && lCreateKey(hRoot, slash == std::wstring::npos ? std::wstring() : record.sName.substr(slash + 1),
+                                hCurrentKey, true, &disposition))
           bFreshKey = disposition == REG_CREATED_NEW_KEY;
-        continue;
-      }
-      case Kind::NotAKey:  // what follows reaches no earlier key
-        CloseCurrentKey();
-        continue;
-      case Kind::KeyWithControl:
-        CloseCurrentKey();
-        ShowStop(sWhere + L"имя содержит управляющий символ, строка " + rt::ToText(record.lLine) + L" пропущена.");
-        continue;
-      default:
         break;
-    }
-    // The value lines: without a current key they go nowhere.
-    if (!CurrentKeyExists()) continue;
-    switch (record.kind) {
+      }
+      case Kind::NotAKey: break;
+      case Kind::KeyWithControl:
       case Kind::NameWithControl:
         ShowStop(sWhere + L"имя содержит управляющий символ, строка " + rt::ToText(record.lLine) + L" пропущена.");
         break;
       case Kind::ListBrokenOff:
-        ShowStop(sWhere + L"список байтов параметра " + record.sName + L" оборван в строке " + rt::ToText(record.lLine) +
-                 L", параметр не записан.");
+        ShowStop(sWhere + L"список байтов параметра " + record.sName + L" оборван в строке " +
+                 rt::ToText(record.lLine) + L", параметр не записан.");
         bWhole = false;
         break;
-      case Kind::ByteOutOfRange:
-        rt::RaiseError(rt::err::Overflow);
-        return handler();
-      default: {
+      case Kind::ByteOutOfRange: rt::RaiseError(rt::err::Overflow); return handler();
+      case Kind::Value: {
         const bool bKnownAbsent = bFreshKey && sWritten.insert(rt::UCase(record.sName)).second;
         const rt::Variant value = record.lType == REG_SZ      ? rt::Variant(std::move(record.sText))
                                   : record.lType == REG_DWORD ? rt::Variant(record.lNumber)
                                                               : BytesToValue(record.bytes);
         lPutValue(hCurrentKey.get(), record.sName, value, record.lType, true, false, bKnownAbsent);
+        break;
       }
     }
   }
