@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "ValueTree.h"
+#include "lib/clsRegFileReader.h"
 #include "lib/clsRegistry.h"
 #include "rt/App.h"
 #include "rt/Handles.h"
@@ -139,8 +140,10 @@ int Run(int repetitions) {
   // Imports into a fresh tree (the target removed first) and into the
   // existing tree the previous import left.
   std::vector<double> bare, exportOurs, exportTheirs, importOurs, importTheirs, start, importOursAgain,
-      importTheirsAgain;
-  int valuesSeen = 0, importedOurs = 0, importedTheirs = 0;
+      importTheirsAgain, reading;
+  int valuesSeen = 0, importedOurs = 0, importedTheirs = 0, records = 0;
+  // The import's share that is no registry work: its reader over the file.
+  const std::string importBytes = ReadFileBytes(import);
   for (int r = 0; r < repetitions; ++r) {
     bare.push_back(Seconds([&] { valuesSeen = BareEnumerate(HKEY_CURRENT_USER, kSource); }));
     exportOurs.push_back(Seconds([&] { reg.ExportKey(HKEY_CURRENT_USER, rt::FromAnsi(kSource), rt::FromAnsi(ours)); }));
@@ -155,6 +158,11 @@ int Run(int repetitions) {
     importTheirsAgain.push_back(Seconds([&] { RunProcess(regedit + " /S \"" + import + "\""); }));
     importedTheirs = BareEnumerate(HKEY_CURRENT_USER, kTarget);
     start.push_back(Seconds([&] { RunProcess(nothing); }));
+    reading.push_back(Seconds([&] {
+      records = 0;
+      clsRegFileReader reader(importBytes);
+      for (clsRegFileReader::Record record; reader.Next(record);) ++records;
+    }));
   }
 
   const double mBare = Median(bare), mExport = Median(exportOurs), mExportR = Median(exportTheirs),
@@ -170,6 +178,7 @@ int Run(int repetitions) {
   std::printf("%-38s %9s    %9s\n", "import into", "fresh tree", "existing tree");
   std::printf("%-38s %9.1f ms %9.1f ms\n", "ImportKeysFromRegFile", mImport * 1000, mImportAgain * 1000);
   std::printf("%-38s %9.1f ms %9.1f ms\n", "regedit /S (process included)", mImportR * 1000, mImportAgainR * 1000);
+  std::printf("%-38s %9.1f ms (%d records)\n", "the import's reading alone", Median(reading) * 1000, records);
   std::printf("%-38s %9.1f ms\n", "empty process start and end", mStart * 1000);
   std::printf("ratio ExportKey / bare enumeration        %5.2f  (goal <= 1.5)\n", mExport / mBare);
   std::printf("ratio ExportKey / regedit /E              %5.2f  (goal <= 1.1)\n", mExport / mExportR);
