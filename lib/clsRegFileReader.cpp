@@ -9,9 +9,16 @@
 
 namespace {
 
-bool StartsWithIgnoreCase(std::wstring_view text, std::wstring_view prefix) {
-  return text.size() >= prefix.size() &&
-         rt::TextEquals(text.substr(0, prefix.size()), prefix, rt::Compare::Text);
+// The data forms' prefixes are ASCII words (prefix in lower case): only the
+// ASCII letters of any code page equal them regardless of case, so no
+// comparison of the user's locale is asked for each line.
+bool StartsWithIgnoreCase(std::wstring_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    const wchar_t ch = text[i] >= L'A' && text[i] <= L'Z' ? text[i] - L'A' + L'a' : text[i];
+    if (ch != static_cast<wchar_t>(prefix[i])) return false;
+  }
+  return true;
 }
 
 bool HasControlCharacter(std::wstring_view text) {
@@ -112,7 +119,7 @@ bool clsRegFileReader::ValueLine(const std::wstring& line, Record& record) {
   // they are read as one. A list that breaks off (the end of the file, or a
   // line that is not indented, which is then read as a line of its own)
   // gives no value.
-  if (StartsWithIgnoreCase(sData, L"hex")) {
+  if (StartsWithIgnoreCase(sData, "hex")) {
     for (std::wstring sNext; EndsWithBackslash(sData);) {
       if (!NextLine(sNext)) {
         record.kind = Record::Kind::ListBrokenOff;
@@ -133,12 +140,12 @@ bool clsRegFileReader::ValueLine(const std::wstring& line, Record& record) {
       if (indent != std::wstring::npos) sData += rt::RTrim(std::wstring_view(sNext).substr(indent));
     }
   }
-  if (StartsWithIgnoreCase(sData, L"dword:")) {
+  if (StartsWithIgnoreCase(sData, "dword:")) {
     record.lType = REG_DWORD;
     record.lNumber = HexToLong(std::wstring_view(sData).substr(6));
     return true;
   }
-  if (StartsWithIgnoreCase(sData, L"hex:")) {
+  if (StartsWithIgnoreCase(sData, "hex:")) {
     std::wstring_view groups = std::wstring_view(sData).substr(4);
     if (groups.empty()) return false;  // no group at all
     for (;;) {
