@@ -12,8 +12,10 @@ namespace mdlErrorHandle {
 // "Ошибка <number> <sWhere>:" CR LF CR LF <description> CR LF, the description
 // being sDescription or else the one in the error state.
 std::wstring GetErrorMessage(const std::wstring& sWhere, const std::wstring& sDescription = {});
-// The library's error messages: every text that names an error number
-// begins with ErrorNo, and every plain error message is shown by ShowStop.
+// The library's error messages. Every text "Ошибка №<number> ..." is built
+// from ErrorNo (a failed platform call's with CallErrorText, a procedure's
+// unexpected failure with ProcedureErrorText), and every plain error message
+// is shown by ShowStop.
 // "Ошибка №" and the number.
 std::wstring ErrorNo(int64_t lCode);
 // "Ошибка №<lCode> при вызове функции <sCall>": a failed platform call.
