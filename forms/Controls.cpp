@@ -3,7 +3,6 @@
 #include <commctrl.h>
 
 #include "forms/Form.h"
-#include "forms/Menu.h"
 #include "rt/App.h"
 #include "rt/Text.h"
 
@@ -121,7 +120,6 @@ HBRUSH Control::OnCtlColor(HDC dc) {
 bool Control::Reflect(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   switch (msg) {
     case WM_COMMAND:
-      if (lParam == 0 && HIWORD(wParam) == 0) return MenuItem::DispatchCommand(LOWORD(wParam));
       if (auto* control = dynamic_cast<Control*>(Window::FromHandle(reinterpret_cast<HWND>(lParam)))) {
         control->OnCommand(HIWORD(wParam));
         result = 0;

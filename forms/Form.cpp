@@ -7,40 +7,14 @@
 #include <map>
 #include <vector>
 
+#include "forms/Application.h"
+#include "forms/Menu.h"
 #include "rt/App.h"
 #include "rt/Text.h"
 
 namespace forms {
 
 namespace {
-
-std::vector<Form*>& LoadedList() {
-  static std::vector<Form*> forms;
-  return forms;
-}
-
-// The form that last became active, for the Activate event: it fires when
-// the active form of the application changes, not on every switch of
-// applications.
-Form*& ActiveForm() {
-  static Form* form = nullptr;
-  return form;
-}
-
-// The hidden top-level window that owns forms kept out of the task bar.
-HWND ParkingWindow() {
-  static HWND hwnd = [] {
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = ::DefWindowProcA;
-    wc.hInstance = ::GetModuleHandleA(nullptr);
-    wc.lpszClassName = "TavForms.Parking";
-    ::RegisterClassExA(&wc);
-    return ::CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                             wc.hInstance, nullptr);
-  }();
-  return hwnd;
-}
 
 DWORD StyleOf(BorderStyle border) {
   switch (border) {
@@ -67,7 +41,7 @@ RECT WindowPixels(HWND hwnd) {
 
 }  // namespace
 
-const std::vector<Form*>& LoadedForms() { return LoadedList(); }
+const std::vector<Form*>& LoadedForms() { return Application::Current().LoadedForms(); }
 
 Form* Form::FromHandle(HWND hwnd) { return dynamic_cast<Form*>(Window::FromHandle(hwnd)); }
 
@@ -112,9 +86,6 @@ bool Form::PressAccessKey(char key) {
 
 Form::Form(std::string name, Bounds design) : name_(std::move(name)), design_(design) {
   caption_.assign(name_.begin(), name_.end());  // as the old package did: the name
-  // The list of loaded forms is made before any form, so that it outlives
-  // every form, static ones too (a form leaves it as it goes).
-  LoadedList();
 }
 
 Form::~Form() {
@@ -123,12 +94,29 @@ Form::~Form() {
     EnableThreadWindows();
     for (Timer* t : timers_) ::KillTimer(hWnd(), t->id_);
     for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) (*it)->DestroyHandle();
-    auto& list = LoadedList();
+    Application& app = Application::Current();
+    auto& list = app.LoadedForms();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
-    if (ActiveForm() == this) ActiveForm() = nullptr;
+    if (app.ActiveForm() == this) app.SetActiveForm(nullptr);
     loaded_ = false;
     DestroyHandle();
   }
+}
+
+UINT Form::AddMenuItem(MenuItem* item) {
+  // Command identifiers above those of the dialog manager's buttons (IDOK
+  // ...) and below the 16 bits a command carries.
+  if (nextMenuCommand_ > 0xFFFF) nextMenuCommand_ = 0x8000;
+  while (menuItems_.count(nextMenuCommand_)) ++nextMenuCommand_;
+  menuItems_[nextMenuCommand_] = item;
+  return nextMenuCommand_++;
+}
+
+bool Form::DispatchMenuCommand(UINT id) {
+  auto it = menuItems_.find(id);
+  if (it == menuItems_.end()) return false;
+  if (it->second->Click) it->second->Click();
+  return true;
 }
 
 void Form::AddControl(Control* control) { controls_.push_back(control); }
@@ -154,7 +142,8 @@ void Form::SetDefaultButton(Button* button) {
 bool Form::Load() {
   if (loaded_) return true;
   rt::SetMessageFilter(&PreTranslateMessage);
-  HWND owner = showInTaskbar_ ? nullptr : ParkingWindow();
+  Application& app = Application::Current();
+  HWND owner = showInTaskbar_ ? nullptr : app.ParkingWindow();
   RECT px{PixelsX(design_.Left), PixelsY(design_.Top), PixelsX(design_.Left + design_.Width),
           PixelsY(design_.Top + design_.Height)};
   if (!CreateOwnWindow("TavForms.Form", true, CS_DBLCLKS, ExStyleOf(borderStyle_),
@@ -164,7 +153,7 @@ bool Form::Load() {
   if (helpContextId_) ::SetWindowContextHelpId(hWnd(), static_cast<DWORD>(helpContextId_));
   loaded_ = true;
   placed_ = false;
-  LoadedList().push_back(this);
+  app.LoadedForms().push_back(this);
   for (Control* control : std::vector<Control*>(controls_)) control->CreateHandle();
   for (Control* control : controls_) control->OnFormResized();
   if (defaultButton_) SetDefaultButton(defaultButton_);
@@ -331,9 +320,10 @@ bool Form::Unload(UnloadMode mode) {
   // The windows are enabled before the form goes, so that activation returns
   // to its owner.
   EnableThreadWindows();
-  auto& list = LoadedList();
+  Application& app = Application::Current();
+  auto& list = app.LoadedForms();
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
-  if (ActiveForm() == this) ActiveForm() = nullptr;
+  if (app.ActiveForm() == this) app.SetActiveForm(nullptr);
   for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) (*it)->DestroyHandle();
   if (toolTip_) ::DestroyWindow(std::exchange(toolTip_, nullptr));
   DestroyHandle();
@@ -434,8 +424,9 @@ HWND Form::ToolTipWindow() {
 }
 
 void Form::OnActivated() {
-  if (ActiveForm() == this) return;
-  ActiveForm() = this;
+  Application& app = Application::Current();
+  if (app.ActiveForm() == this) return;
+  app.SetActiveForm(this);
   Form_Activate();
 }
 
@@ -469,6 +460,7 @@ LRESULT Form::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_COMMAND:
       // Esc from the dialog manager: the cancel button, when it can be pressed.
+      if (lParam == 0 && HIWORD(wParam) == 0 && DispatchMenuCommand(LOWORD(wParam))) return 0;
       if (LOWORD(wParam) == IDCANCEL) {
         if (cancelButton_ && cancelButton_->hWnd() && cancelButton_->Visible() &&
             cancelButton_->Enabled()) {

@@ -59,6 +59,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,8 @@ enum class ShowMode { Modeless = 0, Modal = 1 };
 enum class StartUpPosition { Manual = 0, CenterOwner = 1, CenterScreen = 2 };
 // Why a form is asked to unload (the old package's numbers).
 enum class UnloadMode { FormControlMenu = 0, FormCode = 1, AppWindows = 2, AppTaskManager = 3 };
+
+class MenuItem;
 
 class Form : public Window {
  public:
@@ -158,7 +161,12 @@ class Form : public Window {
   friend class Control;
   friend class Button;
   friend class Timer;
+  friend class MenuItem;
   friend bool PreTranslateMessage(MSG& msg);
+  // The menu items of this form by command identifier.
+  UINT AddMenuItem(MenuItem* item);
+  void RemoveMenuItem(UINT id) { menuItems_.erase(id); }
+  bool DispatchMenuCommand(UINT id);
   void AddControl(Control* control);
   void RemoveControl(Control* control);
   UINT_PTR NextControlId() { return nextControlId_++; }
@@ -197,6 +205,8 @@ class Form : public Window {
   HWND toolTip_ = nullptr;
   UINT_PTR nextControlId_ = 1000;
   UINT_PTR nextTimerId_ = 0x10000;  // above the 16-bit identifiers of window timers
+  std::map<UINT, MenuItem*> menuItems_;
+  UINT nextMenuCommand_ = 0x8000;
 };
 
 // The application's loaded forms, in the order they were loaded.

@@ -116,8 +116,8 @@ class OptionsDialog : public forms::Form, public mdlGraphics::FormWithIconId {
   void WrapOptions();
   // The largest first_ that still fills the list.
   int LastFirstOption() const;
-  static LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                    DWORD_PTR data);
+  // The frame's hook while the scroll bar is shown: its scrolling and the wheel.
+  bool FrameProc(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
   bool designApplied_ = false;
   std::vector<std::wstring> options_;  // the captions as given
   std::vector<std::wstring> lines_;    // broken into lines
