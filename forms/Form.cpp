@@ -10,11 +10,16 @@
 #include "forms/Application.h"
 #include "forms/Menu.h"
 #include "rt/App.h"
+#include "rt/Error.h"
 #include "rt/Text.h"
 
 namespace forms {
 
 namespace {
+
+// The old package's "object was unloaded": a form its Form_Load unloaded
+// cannot be shown.
+constexpr int32_t kObjectUnloaded = 364;
 
 DWORD StyleOf(BorderStyle border) {
   switch (border) {
@@ -90,17 +95,23 @@ Form::Form(std::string name, Bounds design) : name_(std::move(name)), design_(de
 
 Form::~Form() {
   // A form that is still loaded goes without asking: its object is ending.
-  if (loaded_) {
-    EnableThreadWindows();
-    for (Timer* t : timers_) ::KillTimer(hWnd(), t->id_);
-    for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) (*it)->DestroyHandle();
-    Application& app = Application::Current();
-    auto& list = app.LoadedForms();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
-    if (app.ActiveForm() == this) app.SetActiveForm(nullptr);
-    loaded_ = false;
-    DestroyHandle();
-  }
+  if (loaded_) Teardown();
+}
+
+void Form::Teardown() {
+  loaded_ = false;
+  for (Timer* t : timers_) ::KillTimer(hWnd(), t->id_);
+  // The windows are enabled before the form goes, so that activation returns
+  // to its owner.
+  EnableThreadWindows();
+  Application& app = Application::Current();
+  auto& list = app.LoadedForms();
+  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  if (app.ActiveForm() == this) app.SetActiveForm(nullptr);
+  for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) (*it)->DestroyHandle();
+  if (toolTip_) ::DestroyWindow(std::exchange(toolTip_, nullptr));
+  DestroyHandle();
+  windowState_ = 0;
 }
 
 UINT Form::AddMenuItem(MenuItem* item) {
@@ -141,6 +152,12 @@ void Form::SetDefaultButton(Button* button) {
 
 bool Form::Load() {
   if (loaded_) return true;
+  if (!MakeWindows()) return false;
+  Form_Load();
+  return loaded_;
+}
+
+bool Form::MakeWindows() {
   rt::SetMessageFilter(&PreTranslateMessage);
   Application& app = Application::Current();
   HWND owner = showInTaskbar_ ? nullptr : app.ParkingWindow();
@@ -159,8 +176,7 @@ bool Form::Load() {
   if (defaultButton_) SetDefaultButton(defaultButton_);
   for (Timer* t : timers_) t->Apply();
   if (!closeEnabled_) ApplyCloseEnabled();
-  Form_Load();
-  return loaded_;
+  return true;
 }
 
 void Form::PlaceAtStartUp(HWND owner) {
@@ -255,7 +271,14 @@ void Form::ApplyCloseEnabled() {
 }
 
 void Form::Show(ShowMode mode, HWND owner) {
-  if (!Load()) return;
+  if (!loaded_) {
+    if (!MakeWindows()) return;  // recorded where the window failed
+    Form_Load();
+    if (!loaded_) {
+      rt::RaiseError(kObjectUnloaded, L"Object was unloaded");
+      return;
+    }
+  }
   ArrangeTabOrder();
   if (mode == ShowMode::Modeless) {
     if (owner) ::SetWindowLongPtrA(hWnd(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
@@ -315,19 +338,7 @@ bool Form::Unload(UnloadMode mode) {
   Form_Unload(cancel);
   if (cancel) return false;
   if (!loaded_) return true;  // unloaded meanwhile by a handler
-  loaded_ = false;
-  for (Timer* t : timers_) ::KillTimer(hWnd(), t->id_);
-  // The windows are enabled before the form goes, so that activation returns
-  // to its owner.
-  EnableThreadWindows();
-  Application& app = Application::Current();
-  auto& list = app.LoadedForms();
-  list.erase(std::remove(list.begin(), list.end(), this), list.end());
-  if (app.ActiveForm() == this) app.SetActiveForm(nullptr);
-  for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) (*it)->DestroyHandle();
-  if (toolTip_) ::DestroyWindow(std::exchange(toolTip_, nullptr));
-  DestroyHandle();
-  windowState_ = 0;
+  Teardown();
   return true;
 }
 

@@ -95,8 +95,12 @@ class Form : public Window {
   void SetCloseEnabled(bool value);
   bool CloseEnabled() const { return closeEnabled_; }
 
+  // false when the window could not be made (recorded in rt::ErrorState())
+  // or Form_Load unloaded the form.
   bool Load();
   bool IsLoaded() const { return loaded_; }
+  // A form that cannot be loaded is not shown, and the failure is recorded:
+  // the window's, or "object was unloaded" (364) when Form_Load unloaded it.
   void Show(ShowMode mode = ShowMode::Modeless, HWND owner = nullptr);
   void Hide();
   // true when the form is unloaded (or was not loaded).
@@ -163,6 +167,13 @@ class Form : public Window {
   friend class Timer;
   friend class MenuItem;
   friend bool PreTranslateMessage(MSG& msg);
+  // Makes the window and the controls (no Form_Load); false, recorded, when
+  // the window could not be made.
+  bool MakeWindows();
+  // Takes a loaded form down: its timers, the windows its modal showing
+  // disabled, its place among the loaded forms, the controls' windows, the
+  // tool tip and the window.
+  void Teardown();
   // The menu items of this form by command identifier.
   UINT AddMenuItem(MenuItem* item);
   void RemoveMenuItem(UINT id) { menuItems_.erase(id); }

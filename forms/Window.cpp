@@ -4,10 +4,24 @@
 #include <string>
 
 #include "forms/Application.h"
+#include "rt/Error.h"
 #include "rt/Handles.h"
 #include "rt/Text.h"
 
 namespace forms {
+
+namespace {
+
+// A window that could not be made (or its class not registered) is recorded
+// as the old forms package reported it, "out of memory", with the
+// platform's code as LastDllError.
+bool RecordWindowFailure() {
+  rt::CaptureLastDllError(::GetLastError());
+  rt::RaiseError(rt::err::OutOfMemory);
+  return false;
+}
+
+}  // namespace
 
 double TwipsPerPixelX() { return 1440.0 / Application::Current().DpiX(); }
 double TwipsPerPixelY() { return 1440.0 / Application::Current().DpiY(); }
@@ -98,14 +112,15 @@ bool Window::CreateOwnWindow(const char* className, bool dialogExtra, UINT class
   wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
   wc.hbrBackground = nullptr;  // each class paints its own background
   wc.lpszClassName = className;
-  if (!Application::Current().RegisterOnce(wc)) return false;
+  if (!Application::Current().RegisterOnce(wc)) return RecordWindowFailure();
   dialogProc_ = dialogExtra;
   ownClass_ = true;
   systemProc_ = nullptr;
   HWND hwnd = ::CreateWindowExA(exStyle, className, rt::ToAnsi(text).c_str(), style, px.left,
                                 px.top, px.right - px.left, px.bottom - px.top, parent,
                                 reinterpret_cast<HMENU>(id), instance, this);
-  return hwnd != nullptr;  // hwnd_ was set at WM_NCCREATE
+  if (!hwnd) return RecordWindowFailure();
+  return true;  // hwnd_ was set at WM_NCCREATE
 }
 
 bool Window::CreateSystemWindow(const char* className, DWORD exStyle, DWORD style,
@@ -119,8 +134,9 @@ bool Window::CreateSystemWindow(const char* className, DWORD exStyle, DWORD styl
   hwnd_ = ::CreateWindowExA(exStyle, className, rt::ToAnsi(text).c_str(), style, px.left, px.top,
                             px.right - px.left, px.bottom - px.top, parent,
                             reinterpret_cast<HMENU>(id), ::GetModuleHandleA(nullptr), nullptr);
-  if (hwnd_) app.AddWindow(hwnd_, this);
-  return hwnd_ != nullptr;
+  if (!hwnd_) return RecordWindowFailure();
+  app.AddWindow(hwnd_, this);
+  return true;
 }
 
 void Window::SubclassSystemWindow() {

@@ -1,8 +1,8 @@
 // The forms layer on a real screen: twips, events and the list of loaded
 // forms, modal showing, the screen-wide mouse pointer, self-sizing labels,
 // picture boxes that keep their drawing, control arrays, tool tips, image
-// lists and the interval timer, menu commands, option buttons' own arrow
-// keys and the application's resources freed at its end.
+// lists and the interval timer, failed loads, menu commands, option buttons'
+// own arrow keys and the application's resources freed at its end.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
@@ -20,6 +20,7 @@
 #include "forms/Menu.h"
 #include "forms/OptionButton.h"
 #include "rt/App.h"
+#include "rt/Error.h"
 #include "rt/Text.h"
 #include "support/TestSupport.h"
 
@@ -393,6 +394,57 @@ TEST(Forms, ToolTipsImageListsAndTheIntervalTimer) {
   const int seen = ticks;
   PumpUntil(200, [] { return false; });
   EXPECT_EQ(ticks, seen);
+}
+
+namespace {
+// A form whose window refuses to be made (WM_CREATE answered -1, as a window
+// procedure fails its creation) while Refuse holds, or that unloads itself
+// in Form_Load while UnloadInLoad holds.
+class RefusingForm : public EventForm {
+ public:
+  RefusingForm() : EventForm("Refusing") {}
+  bool Refuse = false;
+  bool UnloadInLoad = false;
+
+ protected:
+  void Form_Load() override {
+    EventForm::Form_Load();
+    if (UnloadInLoad) Unload();
+  }
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override {
+    if (msg == WM_CREATE && Refuse) return -1;
+    return EventForm::HandleMessage(msg, wParam, lParam);
+  }
+};
+}  // namespace
+
+TEST(Forms, AFormThatCannotBeShownRecordsWhyAndTheNextShowWorks) {
+  RefusingForm form;
+  form.Refuse = true;
+  rt::ClearError();
+  form.Show();
+  EXPECT_FALSE(form.IsLoaded());
+  EXPECT_EQ(form.hWnd(), nullptr);
+  EXPECT_TRUE(form.Events.empty()) << "no Form_Load without a window";
+  EXPECT_EQ(rt::ErrorState().Number, rt::err::OutOfMemory) << "the failed window is recorded";
+  EXPECT_EQ(forms::LoadedForms(), std::vector<forms::Form*>{});
+  rt::ClearError();
+  EXPECT_FALSE(form.Load());
+  EXPECT_EQ(rt::ErrorState().Number, rt::err::OutOfMemory);
+
+  form.Refuse = false;
+  form.UnloadInLoad = true;
+  rt::ClearError();
+  form.Show();
+  EXPECT_FALSE(form.IsLoaded());
+  EXPECT_EQ(rt::ErrorState().Number, 364) << "a form its Form_Load unloaded is not shown";
+
+  form.UnloadInLoad = false;
+  rt::ClearError();
+  form.Show();
+  EXPECT_TRUE(form.Visible());
+  EXPECT_EQ(rt::ErrorState().Number, 0);
+  EXPECT_EQ(forms::LoadedForms(), std::vector<forms::Form*>{&form});
 }
 
 TEST(Forms, MenuCommandsReachTheItemOfTheirOwnForm) {
