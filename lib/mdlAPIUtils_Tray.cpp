@@ -168,15 +168,7 @@ bool SetMenuAutoDismiss(const forms::MenuItem& mnu) {
 }
 
 bool ShowPopupMenu(forms::MenuItem& mnu) {
-  HWND owner = mnu.ParentForm().hWnd();
-  if (!owner) return true;
-  if (HMENU menu = GetMenuHandle(mnu)) {
-    POINT pt{};
-    ::GetCursorPos(&pt);
-    ::TrackPopupMenu(menu, TPM_LEFTBUTTON, pt.x, pt.y, 0, owner, nullptr);
-  } else {
-    forms::PopupMenu(mnu);
-  }
+  forms::PopupMenu(mnu);
   return true;
 }
 
