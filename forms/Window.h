@@ -64,9 +64,9 @@ class Window {
   // The object behind a window of ours; nullptr for other windows.
   static Window* FromHandle(HWND hwnd);
 
-  // Another object's look at this window's messages: the hook sees each
-  // message before HandleMessage and answers it by returning true with
-  // result set. One hook per key (the hooking object); setting a key again
+  // Another object's look at this window's messages (a window of our
+  // classes or a subclassed control): the hook sees each message before
+  // HandleMessage and answers it by returning true with result set. One hook per key (the hooking object); setting a key again
   // replaces its hook. Hooks stay with the object across its windows.
   using MessageHook = std::function<bool(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result)>;
   void SetMessageHook(const void* key, MessageHook hook);
