@@ -34,7 +34,25 @@ const ButtonSet kButtonSets[8] = {
 
 }  // namespace
 
-MsgBoxForm::MsgBoxForm() : Form("MsgBoxForm", {0, 0, 5130, 2955}) {
+MsgBoxForm::MsgBoxForm(const mdlMsgBox::MessageBoxCall& call)
+    : Form("MsgBoxForm", {0, 0, 5130, 2955}),
+      sMainInfo(call.sMainInfo),
+      sAddInfo(call.sAddInfo),
+      iStyle(call.iStyle),
+      bNoAddInfo(!call.bShowAddInfo),
+      sAddInfoCaption(call.sAddInfoCaption),
+      sAddInfoToolTip(call.sAddInfoToolTip),
+      lAddInfoHelpTopicId(call.lAddInfoHelpTopicId),
+      mbAddInfoModalResult(call.mbAddInfoModalResult),
+      sAddInfo2Caption(call.sAddInfo2Caption),
+      sAddInfo2ToolTip(call.sAddInfo2ToolTip),
+      mbAddInfo2ModalResult(call.mbAddInfo2ModalResult),
+      bCheckBoxVisible(call.bCheckBoxVisible),
+      sCheckBoxCaption(call.bCheckBoxVisible ? call.sCheckBoxCaption : std::wstring()),
+      sDlgCaption(call.sDlgCaption),
+      bAutoHide(call.bAutoHide),
+      lAutoHideSeconds(call.lAutoHideSeconds),
+      bCheckBoxChecked(call.bCheckBoxVisible && call.bCheckBoxChecked) {
   SetBorderStyle(forms::BorderStyle::FixedDialog);
   SetShowInTaskbar(false);
   SetStartUpPosition(forms::StartUpPosition::CenterOwner);

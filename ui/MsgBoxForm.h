@@ -1,8 +1,8 @@
 // The system's own message box: the message with its icon, up to three
 // standard buttons, up to two additional buttons, a "do not show again"
 // check box and an optional automatic close. Made anew for every message by
-// mdlMsgBox::ShowMsgBoxForm: set the public fields, Show it modally, read
-// mbResult and bCheckBoxChecked.
+// mdlMsgBox::ShowMsgBoxForm from the call: Show it modally, read mbResult
+// and bCheckBoxChecked.
 #pragma once
 
 #include <cstdint>
@@ -11,14 +11,18 @@
 
 #include "forms/Form.h"
 #include "ui/clsTimer.h"
+#include "ui/mdlMsgBox.h"
 #include "ui/mdlTimer.h"
 
 class MsgBoxForm : public forms::Form, public mdlTimer::TimerOwner {
  public:
-  MsgBoxForm();
+  // The properties below are taken from the call: bNoAddInfo is the
+  // opposite of bShowAddInfo, the check box's state and caption count only
+  // with a visible check box, an empty caption keeps the default.
+  explicit MsgBoxForm(const mdlMsgBox::MessageBoxCall& call);
   ~MsgBoxForm() override;
 
-  // Set before the form is shown.
+  // What the box shows.
   std::wstring sMainInfo;
   std::wstring sAddInfo;
   int32_t iStyle = 0;

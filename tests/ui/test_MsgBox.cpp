@@ -428,6 +428,7 @@ TEST(MsgBox, CheckBoxStateComesBackOnlyAfterAStandardButton) {
     Close close;
     int32_t expected;
     bool expectedChecked;
+    bool positional = false;  // through the seventeen-parameter form
   };
   const CheckCase cases[] = {
       {true, false, Close::OK, 1, true},
@@ -436,6 +437,9 @@ TEST(MsgBox, CheckBoxStateComesBackOnlyAfterAStandardButton) {
       {true, true, Close::AddInfo, 6, true},
       {true, false, Close::AutoClose, 2, false},
       {false, true, Close::OK, 1, true},  // no check box: the caller's value stays
+      {true, false, Close::OK, 1, true, true},
+      {true, true, Close::CloseBox, 2, true, true},
+      {false, true, Close::OK, 1, true, true},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     const CheckCase& c = cases[i];
@@ -464,7 +468,7 @@ TEST(MsgBox, CheckBoxStateComesBackOnlyAfterAStandardButton) {
         case Close::AutoClose: break;
       }
     });
-    EXPECT_EQ(script.Run([&] { return call.Show(); }), c.expected);
+    EXPECT_EQ(script.Run([&] { return call.Show(c.positional); }), c.expected);
     EXPECT_EQ(call.bCheckBoxChecked, c.expectedChecked);
   }
 }
