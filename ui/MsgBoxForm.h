@@ -5,6 +5,7 @@
 // and bCheckBoxChecked.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -59,6 +60,10 @@ class MsgBoxForm : public forms::Form, public mdlTimer::TimerOwner {
   void SetButtonSet();
   void SetMainText();
   void ArrangeControls();
+  // The width the row of buttons is reckoned at, twips.
+  int RowWidth(int buttonWidth) const;
+  // The client width the message, the row of buttons and the check box need.
+  int NeededClientWidth(int buttonWidth) const;
   void FitCheckBoxToCaption(const std::wstring& caption);
   void FitIntoWorkArea();
   void StandardButtonClick(int index);
@@ -66,6 +71,11 @@ class MsgBoxForm : public forms::Form, public mdlTimer::TimerOwner {
   void AutoHideTick();
 
   bool bCanClose = false;
+  // The standard buttons of the row, left to right, by index (the result
+  // code; 0 where the row has no button there), and the default one (0: none).
+  std::array<int, 3> iRowButtons{};
+  int iDefaultButton = 0;
+  // The buttons in the row: the standard ones, and each shown additional one.
   int16_t iButtonsCount = 0;
   int32_t lAddInfoExtraWidth = 0;
   int32_t lAddInfo2ExtraWidth = 0;
