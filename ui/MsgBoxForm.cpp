@@ -202,6 +202,10 @@ int MsgBoxForm::NeededClientWidth(int buttonWidth) const {
   else
     width = kOneButtonClientWidth + (iButtonsCount - 1) * (buttonWidth + kButtonGap) +
             lAddInfoExtraWidth + lAddInfo2ExtraWidth;
+  // A row wider than that (a long message's row of more than four buttons
+  // or widened ones, or a widened additional button that is hidden) keeps
+  // its margin on the left too, never running off the box.
+  width = std::max(width, kRowRightMargin + RowWidth(buttonWidth) + kRowRightMargin);
   // The message with a margin on its right as wide as the icon's on its left.
   width = std::max(width, lblMainInfo.Left() + lblMainInfo.Width() + pctStyle.Left());
   if (bCheckBoxVisible)

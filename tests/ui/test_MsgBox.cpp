@@ -533,6 +533,22 @@ TEST(MsgBox, AdditionalButtons) {
   }
 }
 
+// A long caption for a details button that is not shown still counts in the
+// row's width; the row stays on the box all the same.
+TEST(MsgBox, AHiddenWidenedDetailsButtonLeavesTheRowOnTheBox) {
+  Call call;
+  call.sAddInfoCaption = L"Подробные сведения о причине отказа в доступе к файлу настроек";
+  Script script;
+  script.Shown().Do([](HWND box) {
+    EXPECT_EQ(VisibleButtons(box), std::vector<std::wstring>{kOK});
+    RECT ok = ClientRectOf(box, Child(box, kOK));
+    EXPECT_GE(forms::TwipsX(ok.left), 225 - Tpp());
+    EXPECT_LE(forms::TwipsX(ok.right), ClientWidthTwips(box) - 225 + Tpp());
+    Press(box, kOK);
+  });
+  EXPECT_EQ(script.Run([&] { return call.Show(); }), 1);
+}
+
 namespace {
 // When a window of the thread is destroyed: the box's end, apart from what
 // the platform then spends on taking the window off the screen.
@@ -596,12 +612,19 @@ void CheckLayoutFigures() {
   three.iStyle = 3;
   three.bShowAddInfo = true;
   three.sAddInfo2Caption = L"Сведения 2";
+  // A long message's width is reckoned for four plain buttons; a wider row
+  // widens the box.
+  Call longWideRow = three;
+  longWideRow.sMainInfo = longText.sMainInfo;
+  longWideRow.sAddInfoCaption = L"Ссылка для загрузки NET Framework";
+  longWideRow.sAddInfo2Caption = L"Подробнее о причине отказа в доступе";
   const LayoutCase cases[] = {
       {"short OK", shortOk, 3100, false},
       {"with details", withDetails, 4345, false},
       {"256 characters", longText, 6835, true},
       {"check box", withCheck, 4956, true},
       {"five buttons", three, 3100 + 4 * 1245, false},
+      {"256 characters, five wide buttons", longWideRow, 6835, true},
   };
   for (const LayoutCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -618,6 +641,8 @@ void CheckLayoutFigures() {
       ASSERT_FALSE(row.empty());
       RECT last = ClientRectOf(box, Child(box, row.back()));
       EXPECT_NEAR(client - forms::TwipsX(last.right), 225, Tpp());
+      // ... and starts no nearer to the left edge.
+      EXPECT_GE(forms::TwipsX(ClientRectOf(box, Child(box, row.front())).left), 225 - Tpp());
       // Buttons 120 below the text area, the box 120 below the buttons or the
       // check box; the text area 375 above and below the text.
       HWND labelWnd = nullptr;
