@@ -49,10 +49,17 @@ struct ButtonSet {
 // they are shown as OK only, so that such a box still has an answer and can
 // be closed.
 constexpr int32_t kButtonSetBits = 7;
+using mdlMsgBox::mbOK, mdlMsgBox::mbCancel, mdlMsgBox::mbAbort, mdlMsgBox::mbRetry,
+    mdlMsgBox::mbIgnore, mdlMsgBox::mbYes, mdlMsgBox::mbNo;
 const ButtonSet kButtonSets[kButtonSetBits + 1] = {
-    {{1, 0, 0}, 1, true, 1},  {{1, 2, 0}, 2, true, 2},  {{3, 4, 5}, 3, false, 0},
-    {{6, 7, 2}, 3, true, 2},  {{6, 7, 0}, 2, false, 0}, {{4, 2, 0}, 2, true, 2},
-    {{1, 0, 0}, 1, true, 1},  {{1, 0, 0}, 1, true, 1},
+    {{mbOK, 0, 0}, 1, true, mbOK},                    // MB_OK
+    {{mbOK, mbCancel, 0}, 2, true, mbCancel},         // MB_OKCANCEL
+    {{mbAbort, mbRetry, mbIgnore}, 3, false, 0},      // MB_ABORTRETRYIGNORE
+    {{mbYes, mbNo, mbCancel}, 3, true, mbCancel},     // MB_YESNOCANCEL
+    {{mbYes, mbNo, 0}, 2, false, 0},                  // MB_YESNO
+    {{mbRetry, mbCancel, 0}, 2, true, mbCancel},      // MB_RETRYCANCEL
+    {{mbOK, 0, 0}, 1, true, mbOK},
+    {{mbOK, 0, 0}, 1, true, mbOK},
 };
 
 }  // namespace
@@ -96,7 +103,7 @@ MsgBoxForm::MsgBoxForm(const mdlMsgBox::MessageBoxCall& call)
     button.SetCaption(kButtonCaptions[i - 1]);
     button.Click = [this, i] { StandardButtonClick(i); };
   }
-  cmdButton(mdlMsgBox::mbCancel).SetCancel(true);
+  cmdButton(mbCancel).SetCancel(true);
   const wchar_t* const addInfoCaptions[] = {L"Сведения", L"Сведения 2"};
   for (int i = 0; i <= 1; ++i) {
     forms::Button& button = cmdAddInfo.Add(i, {0, 0, kButtonWidth, kButtonHeight});
@@ -339,7 +346,7 @@ void MsgBoxForm::AutoHideTick() {
     oAutoHideTimer->StopTimer();
     oAutoHideTimer.reset();
   }
-  mbResult = mdlMsgBox::mbCancel;
+  mbResult = mbCancel;
   Unload();
 }
 
