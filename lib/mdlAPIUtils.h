@@ -247,8 +247,6 @@ DialogFailureFn& DialogFailureHook();
 #include <functional>
 #include <vector>
 
-#include "rt/App.h"
-
 namespace forms {
 class Form;
 class MenuItem;

@@ -6,8 +6,8 @@
 
 #include "lib/mdlAPIUtils.h"
 #include "lib/mdlErrorHandle.h"
-#include "rt/App.h"
 #include "rt/Error.h"
+#include "rt/MessagePump.h"
 #include "rt/Text.h"
 
 namespace mdlAPIUtils {

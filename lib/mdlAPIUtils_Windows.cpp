@@ -10,6 +10,8 @@
 #include "lib/mdlErrorHandle.h"
 #include "rt/Error.h"
 #include "rt/Like.h"
+#include "rt/MessagePump.h"
+#include "rt/MsgBox.h"
 #include "rt/Text.h"
 #include "ui/mdlFormLayout.h"
 #include "ui/mdlTimer.h"

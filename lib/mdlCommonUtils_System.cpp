@@ -7,6 +7,8 @@
 #include "rt/App.h"
 #include "rt/Error.h"
 #include "rt/FileSystem.h"
+#include "rt/MessagePump.h"
+#include "rt/MousePointer.h"
 #include "rt/Text.h"
 #include "ui/ImageListContainerForm.h"
 

@@ -1,8 +1,8 @@
 #include "rt/Process.h"
 
-#include "rt/App.h"
 #include "rt/Error.h"
 #include "rt/FileSystem.h"
+#include "rt/MessagePump.h"
 #include "rt/Text.h"
 
 namespace rt {

@@ -13,6 +13,7 @@
 #include "lib/mdlCommonUtils.h"
 #include "lib/mdlConstantsGlobal.h"
 #include "rt/Error.h"
+#include "rt/Hook.h"
 #include "rt/Locale.h"
 #include "support/TestSupport.h"
 #include "ui/ImageListContainerForm.h"

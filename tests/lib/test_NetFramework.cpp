@@ -7,6 +7,8 @@
 #include "lib/mdlAPIUtils.h"
 #include "lib/mdlNetFrameworkUtils.h"
 #include "rt/App.h"
+#include "rt/Hook.h"
+#include "rt/MsgBox.h"
 #include "rt/Text.h"
 #include "support/TestSupport.h"
 #include "ui/MsgBoxDriver.h"

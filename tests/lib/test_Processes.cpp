@@ -10,9 +10,9 @@
 
 #include "lib/mdlAPIUtils.h"
 #include "lib/mdlCommonUtils.h"
-#include "rt/App.h"
 #include "rt/Error.h"
 #include "rt/Handles.h"
+#include "rt/MessagePump.h"
 #include "rt/Process.h"
 #include "rt/Text.h"
 #include "support/HandleCount.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "rt/App.h"
+#include "rt/MsgBox.h"
 #include "support/TestSupport.h"
 
 TEST(App, NamesFolderTitleAndVersionOfTheRunningProgram) {

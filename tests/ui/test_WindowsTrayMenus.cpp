@@ -16,6 +16,7 @@
 #include "forms/Menu.h"
 #include "forms/TextBox.h"
 #include "lib/mdlAPIUtils.h"
+#include "rt/Hook.h"
 #include "rt/Text.h"
 #include "support/TestSupport.h"
 
