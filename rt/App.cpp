@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <utility>
 #include <vector>
 
 #include "rt/Text.h"
@@ -14,6 +15,12 @@ std::wstring ModuleFileName() {
   char buf[MAX_PATH * 4];
   DWORD n = ::GetModuleFileNameA(nullptr, buf, sizeof buf);
   return FromAnsi(std::string_view(buf, n));
+}
+
+// The title the program set; empty for the default.
+std::wstring& ProgramTitle() {
+  static std::wstring title;
+  return title;
 }
 
 }  // namespace
@@ -33,7 +40,9 @@ std::wstring AppExeName() {
   return dot == std::wstring::npos ? path : path.substr(0, dot);
 }
 
-std::wstring AppTitle() { return L"TavBeforeInstall"; }
+std::wstring AppTitle() { return ProgramTitle().empty() ? L"TavBeforeInstall" : ProgramTitle(); }
+
+void SetAppTitle(std::wstring title) { ProgramTitle() = std::move(title); }
 
 AppVersion GetAppVersion() {
   AppVersion v;

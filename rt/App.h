@@ -10,8 +10,11 @@ namespace rt {
 std::wstring AppPath();
 // The executable's file name without folder and extension.
 std::wstring AppExeName();
-// The application's title, the plain message box's caption.
+// The program's title: the plain message box's caption and the one the
+// library's texts name the program by. A program sets its own at its start;
+// until then, and after an empty one, it is "TavBeforeInstall".
 std::wstring AppTitle();
+void SetAppTitle(std::wstring title);
 
 // The executable's own version resource (VS_FIXEDFILEINFO), 0 when missing.
 struct AppVersion {

@@ -23,3 +23,16 @@ TEST(App, PlainMessageBoxTakesTheTitleUnlessACaptionIsGiven) {
   EXPECT_EQ(boxes.Calls[0].Style, UINT(MB_RETRYCANCEL | MB_ICONEXCLAMATION));
   EXPECT_EQ(boxes.Calls[1].Caption, L"Заголовок");
 }
+
+TEST(App, TitleIsTheOneTheProgramSetsWithTheDefaultBeforeAndAfter) {
+  tavtest::MessageBoxRecorder boxes(IDOK);
+  rt::SetAppTitle(L"Склад «Запасы»");
+  EXPECT_EQ(rt::AppTitle(), L"Склад «Запасы»");
+  rt::MsgBox(L"Текст");
+  rt::SetAppTitle({});
+  EXPECT_EQ(rt::AppTitle(), L"TavBeforeInstall");
+  rt::MsgBox(L"Текст");
+  ASSERT_EQ(boxes.Calls.size(), 2u);
+  EXPECT_EQ(boxes.Calls[0].Caption, L"Склад «Запасы»");
+  EXPECT_EQ(boxes.Calls[1].Caption, L"TavBeforeInstall");
+}
