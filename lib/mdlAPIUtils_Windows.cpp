@@ -13,6 +13,7 @@
 #include "rt/MessagePump.h"
 #include "rt/MsgBox.h"
 #include "rt/Text.h"
+#include "rt/WindowText.h"
 #include "ui/mdlFormLayout.h"
 #include "ui/mdlTimer.h"
 
@@ -78,11 +79,7 @@ ScreenResolutionHook& ScreenResolution() {
 
 // ---- The window list ----------------------------------------------------------
 
-std::wstring GetWindowCaption(HWND hWnd) {
-  char buffer[513] = {};
-  int len = ::GetWindowTextA(hWnd, buffer, sizeof buffer);
-  return rt::FromAnsi(std::string_view(buffer, static_cast<size_t>(len > 0 ? len : 0)));
-}
+std::wstring GetWindowCaption(HWND hWnd) { return rt::WindowText(hWnd, 512); }
 
 std::wstring GetWindowClassName(HWND hWnd) {
   char buffer[256] = {};

@@ -3,11 +3,13 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <string>
 
 namespace rt {
 
-// The whole text of a window (GetWindowTextA, from the code page).
-std::wstring WindowText(HWND hwnd);
+// The text of a window (GetWindowTextA, from the code page): all of it, or
+// at most maxChars characters.
+std::wstring WindowText(HWND hwnd, size_t maxChars = std::wstring::npos);
 
 }  // namespace rt
