@@ -17,6 +17,7 @@
 #include "rt/Locale.h"
 #include "support/TestSupport.h"
 #include "ui/ImageListContainerForm.h"
+#include "ui/mdlCommonUtils_HandCursor.h"
 
 using namespace mdlCommonUtils;
 using tavtest::Utf8;

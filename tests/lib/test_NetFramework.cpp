@@ -5,7 +5,6 @@
 
 #include "lib/clsRegistry.h"
 #include "lib/mdlAPIUtils.h"
-#include "lib/mdlNetFrameworkUtils.h"
 #include "rt/App.h"
 #include "rt/Hook.h"
 #include "rt/MsgBox.h"
@@ -13,6 +12,7 @@
 #include "support/TestSupport.h"
 #include "ui/MsgBoxDriver.h"
 #include "ui/mdlMsgBox.h"
+#include "ui/mdlNetFrameworkUtils.h"
 
 using namespace mdlNetFrameworkUtils;
 using tavtest::Utf8;

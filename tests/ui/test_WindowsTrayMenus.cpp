@@ -19,6 +19,7 @@
 #include "rt/Hook.h"
 #include "rt/Text.h"
 #include "support/TestSupport.h"
+#include "ui/mdlAPIUtils_Forms.h"
 
 using formstest::PumpFor;
 using formstest::PumpUntil;
