@@ -4,7 +4,7 @@
 
 #include "forms/Form.h"
 #include "forms/Menu.h"
-#include "rt/App.h"
+#include "rt/MousePointer.h"
 #include "rt/Text.h"
 
 namespace forms {

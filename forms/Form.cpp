@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-#include "rt/App.h"
+#include "rt/MessagePump.h"
 #include "rt/Text.h"
 
 namespace forms {
@@ -153,7 +153,7 @@ void Form::SetDefaultButton(Button* button) {
 
 bool Form::Load() {
   if (loaded_) return true;
-  rt::SetMessageFilter(&PreTranslateMessage);
+  rt::MessageFilterHook() = &PreTranslateMessage;
   HWND owner = showInTaskbar_ ? nullptr : ParkingWindow();
   RECT px{PixelsX(design_.Left), PixelsY(design_.Top), PixelsX(design_.Left + design_.Width),
           PixelsY(design_.Top + design_.Height)};

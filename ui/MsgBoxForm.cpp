@@ -5,6 +5,8 @@
 
 #include "lib/mdlStringUtils.h"
 #include "rt/App.h"
+#include "rt/MousePointer.h"
+#include "rt/MsgBox.h"
 #include "ui/mdlGraphics.h"
 
 namespace {

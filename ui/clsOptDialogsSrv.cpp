@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "rt/App.h"
+#include "rt/MessagePump.h"
+#include "rt/MousePointer.h"
 #include "rt/Text.h"
 #include "ui/OptionsDialog.h"
 #include "ui/mdlFormLayout.h"

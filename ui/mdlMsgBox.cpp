@@ -2,8 +2,9 @@
 
 #include <utility>
 
-#include "rt/App.h"
 #include "rt/Error.h"
+#include "rt/Hook.h"
+#include "rt/MsgBox.h"
 #include "ui/MsgBoxForm.h"
 
 namespace mdlMsgBox {

@@ -17,7 +17,8 @@
 #include <functional>
 #include <string>
 
-#include "rt/App.h"
+#include "rt/MsgBox.h"
+#include "rt/Hook.h"
 
 namespace mdlMsgBox {
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "forms/Form.h"
-#include "rt/App.h"
 #include "rt/Text.h"
+#include "rt/WindowText.h"
 #include "TimerScript.h"
 #include "support/TestSupport.h"
 #include "ui/MsgBoxForm.h"

@@ -15,7 +15,7 @@
 #include "forms/Form.h"
 #include "forms/Frame.h"
 #include "forms/ImageList.h"
-#include "rt/App.h"
+#include "rt/MousePointer.h"
 #include "rt/Text.h"
 #include "support/TestSupport.h"
 

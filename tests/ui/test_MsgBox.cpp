@@ -16,7 +16,10 @@
 #include "forms/Window.h"
 #include "rt/App.h"
 #include "rt/Error.h"
+#include "rt/MousePointer.h"
+#include "rt/MsgBox.h"
 #include "rt/Text.h"
+#include "rt/WindowText.h"
 #include "support/TestSupport.h"
 
 using namespace msgboxtest;

@@ -14,8 +14,8 @@
 
 #include "FormsTestSupport.h"
 #include "MsgBoxDriver.h"
-#include "rt/App.h"
 #include "rt/Text.h"
+#include "rt/WindowText.h"
 #include "support/TestSupport.h"
 #include "ui/OptionsDialog.h"
 #include "ui/clsOptDialogsSrv.h"
