@@ -16,13 +16,21 @@
 # tav_layer_includes(target folders...): target's sources, and those of
 # every target that links it, include by folder ("lib/clsRegistry.h") from
 # the named folders of the tree (and from those of the targets it links); an
-# installed package's headers stay below include/KELCommon.
+# installed package's headers stay below include/KELCommon. A host that
+# cannot make folder links (Windows without the right to) includes from the
+# tree's root instead: it builds the same, and the layers are checked where
+# links can be made (the tests' build).
 function(tav_layer_includes target)
   set(dir ${CMAKE_BINARY_DIR}/layers/${target})
   file(REMOVE_RECURSE ${dir})
   file(MAKE_DIRECTORY ${dir})
   foreach(folder ${ARGN})
-    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${dir}/${folder} SYMBOLIC)
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${dir}/${folder} RESULT failed SYMBOLIC)
+    if(failed)
+      message(STATUS "${target}: no folder links here (${failed}); its layer is not checked")
+      set(dir ${PROJECT_SOURCE_DIR})
+      break()
+    endif()
   endforeach()
   set_property(TARGET ${target} PROPERTY INCLUDE_DIRECTORIES ${dir})
   set_property(TARGET ${target} PROPERTY INTERFACE_INCLUDE_DIRECTORIES
