@@ -3,7 +3,7 @@
 #include <commctrl.h>
 
 #include "forms/Form.h"
-#include "rt/App.h"
+#include "rt/MousePointer.h"
 #include "rt/Text.h"
 
 namespace forms {

@@ -9,8 +9,8 @@
 
 #include "forms/Application.h"
 #include "forms/Menu.h"
-#include "rt/App.h"
 #include "rt/Error.h"
+#include "rt/MessagePump.h"
 #include "rt/Text.h"
 
 namespace forms {
@@ -158,7 +158,7 @@ bool Form::Load() {
 }
 
 bool Form::MakeWindows() {
-  rt::SetMessageFilter(&PreTranslateMessage);
+  rt::MessageFilterHook() = &PreTranslateMessage;
   Application& app = Application::Current();
   HWND owner = showInTaskbar_ ? nullptr : app.ParkingWindow();
   RECT px{PixelsX(design_.Left), PixelsY(design_.Top), PixelsX(design_.Left + design_.Width),

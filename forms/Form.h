@@ -51,7 +51,7 @@
 //   Before load they are the design values.
 // * forms::LoadedForms() is the application's list of loaded forms in load
 //   order; Form::FromHandle finds the form of a window.
-// * Every form honours the screen-wide mouse pointer of rt/App.h.
+// * Every form honours the screen-wide mouse pointer of rt/MousePointer.h.
 // * Image lists are in forms/ImageList.h; tool tips through
 //   Control::SetToolTipText.
 #pragma once

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "lib/mdlRegistry.h"
-#include "rt/App.h"
 #include "rt/Error.h"
+#include "rt/MsgBox.h"
 #include "rt/Text.h"
 
 using mdlRegistry::GetRegErrorText;

@@ -8,8 +8,8 @@
 #include <new>
 
 #include "lib/mdlDirAndFileUtilities.h"
-#include "rt/App.h"
 #include "rt/Error.h"
+#include "rt/MsgBox.h"
 #include "rt/Text.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include "forms/Form.h"
 #include "lib/mdlAPIUtils.h"
 #include "lib/mdlDirAndFileUtilities.h"
-#include "rt/App.h"
 #include "rt/Error.h"
 #include "rt/Handles.h"
+#include "rt/MsgBox.h"
 #include "rt/Text.h"
 
 namespace mdlAPIUtils {

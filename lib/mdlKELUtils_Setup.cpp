@@ -15,6 +15,8 @@
 #include "rt/FileSystem.h"
 #include "rt/Handles.h"
 #include "rt/Locale.h"
+#include "rt/MessagePump.h"
+#include "rt/MsgBox.h"
 #include "rt/Text.h"
 
 using mdlDirAndFileUtilities::AddBackslash;

@@ -11,9 +11,9 @@
 #include "lib/mdlINIUtils.h"
 #include "lib/mdlStringUtils.h"
 #include "lib/mdlTypesUtils.h"
-#include "rt/App.h"
 #include "rt/Error.h"
 #include "rt/Locale.h"
+#include "rt/MsgBox.h"
 #include "rt/Text.h"
 
 namespace mdlTypesUtils {

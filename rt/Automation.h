@@ -16,12 +16,6 @@
 
 namespace rt {
 
-namespace err {
-inline constexpr int32_t CannotCreateObject = 429;
-inline constexpr int32_t AutomationError = 440;
-inline constexpr int32_t ActionNotSupported = 445;
-}  // namespace err
-
 // One reference to an automation object, held by variants as an object.
 class AutoObject : public Object {
  public:

@@ -141,7 +141,7 @@ void RaiseFromHresult(HRESULT hr) {
 
 bool ChangeType(const Variant& value, VarType type, Variant& out) {
   if (value.IsNull() && type != vbVariant && type != vbNull) {
-    RaiseError(94, L"Invalid use of Null");
+    RaiseError(err::InvalidUseOfNull, L"Invalid use of Null");
     return false;
   }
   if (type == vbVariant) {

@@ -91,6 +91,10 @@ void OptionsDialog::ApplyDesign() {
   lblOptionTest.Move(4785, -60, 90, 195);
 }
 
+OptionsDialogAnswer OptionsDialog::GetOptionFromOptionsDialog(const OptionsDialogCall& call) {
+  return srv_->GetOptionFromOptionsDialog(call);
+}
+
 rt::Variant OptionsDialog::GetOptionFromOptionsDialog(
     bool bReturnTag, int16_t iOptionCount, const std::wstring& sOptionCaptions,
     const std::wstring& sDialogCaption, const std::wstring& sFrameCaption, int16_t iCancelMode,

@@ -10,6 +10,7 @@
 #include "rt/Error.h"
 #include "rt/FileSystem.h"
 #include "rt/Handles.h"
+#include "rt/Hook.h"
 #include "rt/Like.h"
 #include "rt/Text.h"
 #include "support/TestSupport.h"

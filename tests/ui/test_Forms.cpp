@@ -19,8 +19,8 @@
 #include "forms/ImageList.h"
 #include "forms/Menu.h"
 #include "forms/OptionButton.h"
-#include "rt/App.h"
 #include "rt/Error.h"
+#include "rt/MousePointer.h"
 #include "rt/Text.h"
 #include "support/TestSupport.h"
 

@@ -7,6 +7,7 @@
 
 #include "forms/Form.h"
 #include "rt/Text.h"
+#include "rt/WindowText.h"
 #include "support/TestSupport.h"
 #include "ui/mdlGraphics.h"
 
