@@ -6,7 +6,10 @@
 #include <string>
 
 #include "forms/Form.h"
+#include "forms/Frame.h"
+#include "rt/Handles.h"
 #include "rt/Text.h"
+#include "support/HandleCount.h"
 #include "support/TestSupport.h"
 #include "ui/mdlGraphics.h"
 
@@ -344,4 +347,52 @@ TEST(FormImages, ListImageAndGradientDrawnIntoPictureBoxes) {
   EXPECT_EQ(::GetPixel(dc, 0, 10), first);
   EXPECT_EQ(pct.ScaleMode(), 1) << "the scale is set back";
   form.Unload();
+}
+
+namespace {
+
+// Every kind of image a form keeps: a captioned frame, a picture box that
+// keeps its drawing (and remakes it when resized), a picture box painted
+// from a picture, list pictures on buttons, a tool tip.
+class ImagesForm : public forms::Form {
+ public:
+  ImagesForm() : Form("ImagesForm", {0, 0, 6000, 4000}) {
+    SetShowInTaskbar(false);
+    fraBox.SetCaption(L"Рамка");
+    cmdGraphical.SetStyle(1);
+    cmdGraphical.SetCaption(L"~COPY~Копировать");
+    cmdGraphical.SetToolTipText(L"Подсказка");
+    pctKept.SetAutoRedraw(true);
+  }
+  forms::Frame fraBox{*this, "fraBox", {120, 120, 2000, 1500}};
+  forms::Button cmdGraphical{*this, "cmdGraphical", {120, 1800, 1800, 450}};
+  forms::PictureBox pctKept{*this, "pctKept", {2400, 120, 1500, 600}};
+  forms::PictureBox pctShown{*this, "pctShown", {2400, 900, 600, 600}};
+
+ protected:
+  void Form_Load() override { ApplyFormImages(*this); }
+};
+
+}  // namespace
+
+TEST(FormImages, NoGdiObjectOutlivesTheFormsAndListsThatMadeIt) {
+  const rt::unique_hbitmap picture(::CreateBitmap(4, 4, 1, 32, nullptr));
+  auto cycle = [&] {
+    {
+      ImagesForm form;
+      form.Show();
+      DrawListImage(form.pctKept, L"db");
+      form.pctKept.Move(2400, 120, 1800, 900);  // a new kept image, the drawing copied over
+      form.pctShown.SetPicture(picture.get());
+      ::RedrawWindow(form.hWnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+      EXPECT_NE(form.cmdGraphical.Picture(), nullptr);
+      form.Unload();
+    }
+    UnloadImageListContainer();  // its lists and pictures are made again on next use
+  };
+  cycle();  // what is made once for the process: brushes, fonts, list pictures
+  const size_t before = tavtest::OwnGdiObjectCount();
+  ASSERT_GT(before, 0u);
+  for (int i = 0; i < 10; ++i) cycle();
+  EXPECT_EQ(tavtest::OwnGdiObjectCount(), before);
 }
