@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "lib/mdlDirAndFileUtilities.h"
+#include "rt/Automation.h"
 #include "rt/Collection.h"
 #include "rt/Error.h"
 #include "rt/FileSystem.h"
@@ -264,6 +265,31 @@ TEST(Files, DeleteFilesThroughTheScriptingObject) {
   std::wstring path = dir.Path();
   EXPECT_TRUE(ClearDir(path, true, true));
   EXPECT_TRUE(Names(dir / L"*").empty());
+}
+
+// An object a call, a property or a collection hands out holds one
+// reference, given back with the last variant that holds it; the
+// enumerator of a collection (which holds the collection) goes too.
+TEST(Files, TheScriptingObjectsGoWithTheLastVariantThatHoldsThem) {
+  TempDir dir;
+  WriteBytes(dir / L"a.txt", "x");
+  const rt::AutoRef fso = rt::CreateObject(L"Scripting.FileSystemObject");
+  ASSERT_TRUE(fso);
+  rt::Variant folder, files, path;
+  std::vector<rt::Variant> items;
+  ASSERT_TRUE(rt::CallMethod(fso, L"GetFolder", {rt::Variant(dir.Path())}, folder));
+  ASSERT_TRUE(rt::GetProperty(rt::AsAutoObject(folder), L"Files", files));
+  ASSERT_TRUE(rt::EnumerateItems(rt::AsAutoObject(files), items));
+  ASSERT_EQ(items.size(), 1u);
+  ASSERT_TRUE(rt::GetProperty(rt::AsAutoObject(items[0]), L"Path", path));
+  EXPECT_EQ(rt::CStr(path), dir / L"a.txt");
+  // A reference of the test's own to each, the last one when the variants go.
+  IDispatch* const held[] = {rt::AsAutoObject(folder)->get(), rt::AsAutoObject(files)->get(),
+                             rt::AsAutoObject(items[0])->get()};
+  for (IDispatch* object : held) object->AddRef();
+  folder = files = rt::Variant();
+  items.clear();
+  for (IDispatch* object : held) EXPECT_EQ(object->Release(), 0u);
 }
 
 TEST(Folders, CopyDirCopiesIntoASubfolderOfTheSameNameAndRefusesItself) {
