@@ -246,7 +246,7 @@ class StyledForm : public forms::Form, public FormWithIconId {
   }
   std::wstring IconId() const override { return L"Help"; }
   static constexpr COLORREF kBack = RGB(200, 220, 240);
-  HBITMAP ownPicture = ::CreateBitmap(4, 4, 1, 32, nullptr);
+  const rt::unique_hbitmap ownPicture{::CreateBitmap(4, 4, 1, 32, nullptr)};
 
   forms::Button cmdGraphical{*this, "cmdGraphical", {120, 120, 1800, 450}};
   forms::Button cmdPlainText{*this, "cmdPlainText", {120, 690, 1800, 450}};
@@ -259,8 +259,8 @@ class StyledForm : public forms::Form, public FormWithIconId {
 
  protected:
   void Form_Load() override {
-    cmdWithPicture.SetPicture(ownPicture);
-    pctWithPicture.SetPicture(ownPicture);
+    cmdWithPicture.SetPicture(ownPicture.get());
+    pctWithPicture.SetPicture(ownPicture.get());
     ApplyFormImages(*this);
   }
 };
@@ -284,7 +284,7 @@ TEST(FormImages, GraphicalButtonsPictureBoxesAndTheFormIcon) {
   EXPECT_EQ(form.cmdStandard.Caption(), L"~COPY~Копировать");
   EXPECT_EQ(form.cmdUnknownKey.Picture(), nullptr);
   EXPECT_EQ(form.cmdUnknownKey.Caption(), L"Текст");
-  EXPECT_EQ(form.cmdWithPicture.Picture(), form.ownPicture) << "a button with a picture keeps it";
+  EXPECT_EQ(form.cmdWithPicture.Picture(), form.ownPicture.get()) << "a button with a picture keeps it";
   EXPECT_EQ(form.cmdWithPicture.Caption(), L"~CUT~Вырезать");
 
   // The calendar's white ground took the picture box's colour; the picture
@@ -303,7 +303,7 @@ TEST(FormImages, GraphicalButtonsPictureBoxesAndTheFormIcon) {
   EXPECT_EQ(white, 0);
   EXPECT_EQ(::GetPixel(dc, 30, 30), StyledForm::kBack);
   EXPECT_EQ(form.pctPlain.Picture(), nullptr) << "no tag, no picture";
-  EXPECT_EQ(form.pctWithPicture.Picture(), form.ownPicture) << "a picture box with a picture keeps it";
+  EXPECT_EQ(form.pctWithPicture.Picture(), form.ownPicture.get()) << "a picture box with a picture keeps it";
 
   EXPECT_NE(::SendMessageA(form.hWnd(), WM_GETICON, ICON_SMALL, 0), 0) << "the icon Help";
 
@@ -395,4 +395,17 @@ TEST(FormImages, NoGdiObjectOutlivesTheFormsAndListsThatMadeIt) {
   ASSERT_GT(before, 0u);
   for (int i = 0; i < 10; ++i) cycle();
   EXPECT_EQ(tavtest::OwnGdiObjectCount(), before);
+}
+
+TEST(FormImages, AFramePaintedIntoACallersDcLeavesItsFontThere) {
+  ImagesForm form;
+  form.Show();
+  const rt::unique_hdc dc(::CreateCompatibleDC(nullptr));
+  const rt::unique_hbitmap canvas(::CreateCompatibleBitmap(dc.get(), 200, 100));
+  const rt::unique_selection drawn = rt::SelectInto(dc.get(), canvas.get());
+  const HGDIOBJ font = ::GetCurrentObject(dc.get(), OBJ_FONT);
+  ASSERT_NE(font, form.Font());
+  ::SendMessageA(form.fraBox.hWnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.get()), PRF_CLIENT);
+  EXPECT_EQ(::GetCurrentObject(dc.get(), OBJ_FONT), font);
+  form.Unload();
 }
