@@ -292,6 +292,53 @@ TEST(Files, TheScriptingObjectsGoWithTheLastVariantThatHoldsThem) {
   for (IDispatch* object : held) EXPECT_EQ(object->Release(), 0u);
 }
 
+namespace {
+
+// A collection object whose enumerator is an empty object reference.
+class CollectionWithoutEnumerator : public IDispatch {
+ public:
+  ULONG references = 1;
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+    *out = iid == IID_IUnknown || iid == IID_IDispatch ? this : nullptr;
+    if (!*out) return E_NOINTERFACE;
+    AddRef();
+    return S_OK;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++references; }
+  ULONG STDMETHODCALLTYPE Release() override { return --references; }  // lives on the test's stack
+  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
+    *count = 0;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
+    return DISP_E_UNKNOWNNAME;
+  }
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT* result, EXCEPINFO*,
+                                   UINT*) override {
+    if (id != DISPID_NEWENUM || !result) return DISP_E_MEMBERNOTFOUND;
+    V_VT(result) = VT_UNKNOWN;
+    V_UNKNOWN(result) = nullptr;
+    return S_OK;
+  }
+};
+
+}  // namespace
+
+TEST(Files, ACollectionWhoseEnumeratorIsNoObjectIsAnAutomationError) {
+  CollectionWithoutEnumerator collection;
+  collection.AddRef();  // the one the AutoObject takes over
+  {
+    const rt::AutoRef object = std::make_shared<rt::AutoObject>(&collection);
+    std::vector<rt::Variant> items{rt::Variant(1)};
+    rt::ClearError();
+    EXPECT_FALSE(rt::EnumerateItems(object, items));
+    EXPECT_EQ(rt::ErrorState().Number, rt::err::AutomationError);
+    EXPECT_TRUE(items.empty());
+  }
+  EXPECT_EQ(collection.references, 1u) << "the AutoObject gave its reference back";
+}
+
 TEST(Folders, CopyDirCopiesIntoASubfolderOfTheSameNameAndRefusesItself) {
   TempDir dir;
   WriteBytes(dir / L"Src\\Data\\a.txt", "a");
