@@ -417,13 +417,11 @@ LRESULT PictureBox::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_PAINT: {
       PAINTSTRUCT ps;
-      HDC dc = ::BeginPaint(hWnd(), &ps);
-      if (autoRedraw_ && imageDc_) {
-        ::BitBlt(dc, 0, 0, imageSize_.cx, imageSize_.cy, imageDc_.get(), 0, 0, SRCCOPY);
-      } else {
-        DrawBitmapAt(dc, picture_);
-      }
-      ::EndPaint(hWnd(), &ps);
+      const rt::unique_painting painting = rt::BeginPainting(hWnd(), ps);
+      if (painting && autoRedraw_ && imageDc_)
+        ::BitBlt(ps.hdc, 0, 0, imageSize_.cx, imageSize_.cy, imageDc_.get(), 0, 0, SRCCOPY);
+      else if (painting)
+        DrawBitmapAt(ps.hdc, picture_);
       return 0;
     }
     default: {

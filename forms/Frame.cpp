@@ -56,9 +56,7 @@ LRESULT Frame::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND: return 1;  // painted whole in WM_PAINT
     case WM_PAINT: {
       PAINTSTRUCT ps;
-      HDC dc = ::BeginPaint(hWnd(), &ps);
-      Paint(dc);
-      ::EndPaint(hWnd(), &ps);
+      if (const rt::unique_painting painting = rt::BeginPainting(hWnd(), ps)) Paint(ps.hdc);
       return 0;
     }
     case WM_PRINTCLIENT:

@@ -1,15 +1,17 @@
 // Owned handles: one template, one closer per kind.
 //
 // Whatever the code owns and must give back -- kernel handles, registry
-// keys, windows, menus, image lists, GDI objects and device contexts, COM
-// interfaces, BSTRs and VARIANTs, an object selected into a device context
-// -- is held by an instance of rt::unique_any: one alias below per kind,
-// each with its own closer. Nothing is released by hand: a member or local
-// of the alias gives the thing back on every path, release() hands it over
-// to a new owner, and members are declared in the order they are made (an
-// owner declared later goes first), so a selection is undone before its
-// device context and object go. Only a window's device context, borrowed
-// from the window rather than owned, is given back by window_dc.
+// keys, service handles, modules, global blocks, windows, menus, image
+// lists, GDI objects and device contexts, COM interfaces, BSTRs and
+// VARIANTs, an object selected into a device context (SelectInto), a paint
+// begun (BeginPainting) -- is held by an instance of rt::unique_any: one
+// alias below per kind, each with its own closer. Nothing is released by
+// hand: a member or local of the alias gives the thing back on every path,
+// release() hands it over to a new owner, and members are declared in the
+// order they are made (an owner declared later goes first), so a selection
+// is undone before its device context and object go. Only a window's
+// device context, borrowed from the window rather than owned, is given
+// back by window_dc.
 #pragma once
 
 #include <windows.h>
@@ -94,6 +96,13 @@ struct Selection {
   bool operator==(const Selection&) const = default;
 };
 inline void RestoreSelection(Selection s) { ::SelectObject(s.dc, s.replaced); }
+// A window being painted and the paint structure BeginPaint filled.
+struct Painting {
+  HWND hwnd;
+  const PAINTSTRUCT* paint;
+  bool operator==(const Painting&) const = default;
+};
+inline void EndPainting(Painting p) { ::EndPaint(p.hwnd, p.paint); }
 }  // namespace detail
 
 // Handles whose "none" is NULL.
@@ -116,6 +125,8 @@ template <typename I>
 using unique_com = unique_any<I*, &detail::ReleaseInterface<I>>;
 // A selection, made by SelectInto: puts back what the object replaced.
 using unique_selection = unique_any<detail::Selection, detail::RestoreSelection>;
+// A paint, made by BeginPainting: ends it.
+using unique_painting = unique_any<detail::Painting, detail::EndPainting>;
 
 // A VARIANT whose "none" is VT_EMPTY; cleared with VariantClear. For an out
 // parameter, addressof() gives an empty one.
@@ -131,6 +142,13 @@ inline unique_selection SelectInto(HDC dc, HGDIOBJ object) {
   HGDIOBJ replaced = dc && object ? ::SelectObject(dc, object) : nullptr;
   if (!replaced || replaced == HGDI_ERROR) return unique_selection();
   return unique_selection(detail::Selection{dc, replaced});
+}
+
+// Paints hwnd (WM_PAINT) into ps.hdc until the result goes; a paint that
+// could not begin holds nothing.
+inline unique_painting BeginPainting(HWND hwnd, PAINTSTRUCT& ps) {
+  if (!::BeginPaint(hwnd, &ps)) return unique_painting();
+  return unique_painting(detail::Painting{hwnd, &ps});
 }
 
 // A window's device context, released to its window.

@@ -409,3 +409,17 @@ TEST(FormImages, AFramePaintedIntoACallersDcLeavesItsFontThere) {
   EXPECT_EQ(::GetCurrentObject(dc.get(), OBJ_FONT), font);
   form.Unload();
 }
+
+TEST(FormImages, APictureBoxWithoutAKeptImagePaintsItsPicture) {
+  const DWORD red[16] = {0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000,
+                         0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000};
+  const rt::unique_hbitmap picture(::CreateBitmap(4, 4, 1, 32, red));
+  ImagesForm form;
+  form.Show();
+  form.pctShown.SetPicture(picture.get());
+  ::RedrawWindow(form.pctShown.hWnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  const rt::window_dc dc(form.pctShown.hWnd());
+  EXPECT_EQ(::GetPixel(dc.get(), 1, 1), RGB(255, 0, 0));
+  EXPECT_NE(::GetPixel(dc.get(), 10, 10), RGB(255, 0, 0)) << "only the picture";
+  form.Unload();
+}
