@@ -258,9 +258,10 @@ class PictureBox : public Control {
   bool autoRedraw_ = false;
   HBITMAP picture_ = nullptr;
   int scaleMode_ = 1;
+  // The kept image: a bitmap selected into a memory DC, undone in reverse.
+  rt::unique_hbitmap image_;
   rt::unique_hdc imageDc_;
-  rt::unique_hgdiobj image_;
-  HGDIOBJ oldImage_ = nullptr;
+  rt::unique_selection imageSelection_;
   SIZE imageSize_{0, 0};
 };
 

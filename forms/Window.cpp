@@ -34,12 +34,11 @@ HFONT DefaultFont() { return Application::Current().MessageFont(); }
 
 SIZE MeasureText(HFONT font, const std::wstring& text, UINT flags, int width) {
   rt::window_dc dc(nullptr);
-  HGDIOBJ old = ::SelectObject(dc.get(), font);
+  const rt::unique_selection selected = rt::SelectInto(dc.get(), font);
   RECT r{0, 0, width, 0};
   std::string ansi = rt::ToAnsi(text);
   if (ansi.empty()) ansi.push_back(' ');  // an empty text is one line high and nothing wide
   ::DrawTextA(dc.get(), ansi.c_str(), static_cast<int>(ansi.size()), &r, flags | DT_CALCRECT);
-  ::SelectObject(dc.get(), old);
   if (text.empty()) r.right = r.left;
   return SIZE{r.right - r.left, r.bottom - r.top};
 }

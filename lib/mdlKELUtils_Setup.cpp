@@ -161,14 +161,13 @@ bool HasSetupRights() {
 
   const std::wstring library = folder + L"OLEAUT32.DLL";
   if (!IsFileExist(library)) return true;
-  HMODULE module = ::LoadLibraryA(rt::AnsiPath(library).c_str());
+  const rt::unique_hmodule module(::LoadLibraryA(rt::AnsiPath(library).c_str()));
   if (!module) return true;
   ok = true;
   using RegisterServer = HRESULT(STDAPICALLTYPE*)();
   if (auto registerServer =
-          reinterpret_cast<RegisterServer>(reinterpret_cast<void*>(::GetProcAddress(module, "DllRegisterServer"))))
+          reinterpret_cast<RegisterServer>(reinterpret_cast<void*>(::GetProcAddress(module.get(), "DllRegisterServer"))))
     ok = registerServer() == S_OK;
-  ::FreeLibrary(module);
   return ok;
 }
 

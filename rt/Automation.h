@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "rt/Handles.h"
 #include "rt/Variant.h"
 
 namespace rt {
@@ -20,13 +21,10 @@ namespace rt {
 class AutoObject : public Object {
  public:
   explicit AutoObject(IDispatch* dispatch) : dispatch_(dispatch) {}  // takes over the reference
-  ~AutoObject() override;
-  AutoObject(const AutoObject&) = delete;
-  AutoObject& operator=(const AutoObject&) = delete;
-  IDispatch* get() const { return dispatch_; }
+  IDispatch* get() const { return dispatch_.get(); }
 
  private:
-  IDispatch* dispatch_;
+  unique_com<IDispatch> dispatch_;
 };
 using AutoRef = std::shared_ptr<AutoObject>;
 

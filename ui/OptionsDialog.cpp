@@ -120,7 +120,7 @@ int OptionsDialog::LineHeight() const {
 std::wstring OptionsDialog::WrapText(const std::wstring& text, int lWidth) const {
   const int width = std::max(1, forms::PixelsX(lWidth));
   rt::window_dc dc(nullptr);
-  HGDIOBJ old = ::SelectObject(dc.get(), Font());
+  const rt::unique_selection font = rt::SelectInto(dc.get(), Font());
   auto wide = [&](std::wstring_view part) {
     const std::string ansi = rt::ToAnsi(part);
     SIZE size{};
@@ -159,7 +159,6 @@ std::wstring OptionsDialog::WrapText(const std::wstring& text, int lWidth) const
     out.append(rest);
     start = end + 1;
   }
-  ::SelectObject(dc.get(), old);
   return out;
 }
 
