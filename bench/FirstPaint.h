@@ -69,9 +69,9 @@ double MedianMs(F show, int runs) {
 inline double MessageBoxMs(bool ownBox, int runs) {
   return MedianMs(
       [ownBox] {
-        bool checked = false;
-        mdlMsgBox::ShowMessageBox(L"Сохранить изменения в документе перед закрытием?", 4 + 32, false, L"", L"", 0,
-                                  0, ownBox, L"", checked, L"", false, 60, L"", L"", L"", 0);
+        mdlMsgBox::ShowMessageBox({.sMainInfo = L"Сохранить изменения в документе перед закрытием?",
+                                   .iStyle = MB_YESNO | MB_ICONQUESTION,
+                                   .bCheckBoxVisible = ownBox});
       },
       runs);
 }

@@ -20,9 +20,12 @@ double OptionsMs(int runs) {
   return firstpaint::MedianMs(
       [&] {
         OptionsDialog dlg;
-        bool noMore = false;
-        dlg.GetOptionFromOptionsDialog(false, 10, captions, L"Сделайте выбор", L"Варианты", -1, L"",
-                                       false, std::nullopt, L"Что сделать с документом?", &noMore);
+        dlg.GetOptionFromOptionsDialog({.iOptionCount = 10,
+                                        .sOptionCaptions = captions,
+                                        .sFrameCaption = L"Варианты",
+                                        .iCancelMode = -1,
+                                        .sProlog = L"Что сделать с документом?",
+                                        .vNoDlgInFuture = false});
       },
       runs);
 }

@@ -22,8 +22,8 @@
 #include "ValueTree.h"
 #include "lib/clsRegFileReader.h"
 #include "lib/clsRegistry.h"
-#include "rt/App.h"
 #include "rt/Handles.h"
+#include "rt/MsgBox.h"
 #include "rt/Process.h"
 #include "rt/Text.h"
 

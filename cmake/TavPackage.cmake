@@ -16,6 +16,9 @@ set(TAV_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/KELCommon)
 set_target_properties(tav_options PROPERTIES EXPORT_NAME Options)
 set_target_properties(tav_rt PROPERTIES EXPORT_NAME Runtime)
 set_target_properties(tav_core PROPERTIES EXPORT_NAME Core)
+set_target_properties(tav_forms PROPERTIES EXPORT_NAME Forms)
+set_target_properties(tav_utils PROPERTIES EXPORT_NAME Utilities)
+set_target_properties(tav_ui PROPERTIES EXPORT_NAME Interface)
 set_target_properties(tav_lib PROPERTIES EXPORT_NAME Common)
 
 # The pictures and the hand cursor are resources, which a static library
@@ -28,7 +31,7 @@ install(FILES $<TARGET_OBJECTS:tav_art_object> DESTINATION ${CMAKE_INSTALL_LIBDI
         RENAME KELCommon_art.res.obj)
 target_link_libraries(tav_lib INTERFACE $<INSTALL_INTERFACE:$<INSTALL_PREFIX>/${TAV_ART_OBJECT}>)
 
-install(TARGETS tav_options tav_rt tav_core tav_lib EXPORT KELCommonTargets
+install(TARGETS tav_options tav_rt tav_core tav_forms tav_utils tav_ui tav_lib EXPORT KELCommonTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 foreach(folder rt lib forms ui)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/${folder}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/KELCommon/${folder}

@@ -22,12 +22,17 @@ void Print(const std::wstring& label, const std::wstring& value) {
 int main() {
   ::SetConsoleOutputCP(CP_UTF8);
 
-  bool bDoNotShowAgain = true;
-  const int32_t answer = mdlMsgBox::ShowMessageBox(
-      L"Пример работы общей библиотеки КЕЛ.", MB_OKCANCEL | MB_ICONINFORMATION, false, L"", L"",
-      0, 0, true, L"Больше не показывать", bDoNotShowAgain, L"", true, 1, L"", L"", L"", 0);
-  Print(L"Ответ окна сообщения", std::to_wstring(answer) + (bDoNotShowAgain ? L", флажок отмечен"
-                                                                             : L", флажок снят"));
+  const mdlMsgBox::MessageBoxAnswer answer =
+      mdlMsgBox::ShowMessageBox({.sMainInfo = L"Пример работы общей библиотеки КЕЛ.",
+                                 .iStyle = MB_OKCANCEL | MB_ICONINFORMATION,
+                                 .bCheckBoxVisible = true,
+                                 .sCheckBoxCaption = L"Больше не показывать",
+                                 .bCheckBoxChecked = true,
+                                 .bAutoHide = true,
+                                 .lAutoHideSeconds = 1});
+  Print(L"Ответ окна сообщения",
+        std::to_wstring(answer.Result) +
+            (answer.CheckBoxChecked ? L", флажок отмечен" : L", флажок снят"));
 
   clsRegistry reg;
   Print(L"Язык пользователя",

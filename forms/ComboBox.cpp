@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "rt/App.h"
+#include "rt/WindowText.h"
 
 namespace forms {
 

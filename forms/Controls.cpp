@@ -3,8 +3,7 @@
 #include <commctrl.h>
 
 #include "forms/Form.h"
-#include "forms/Menu.h"
-#include "rt/App.h"
+#include "rt/MousePointer.h"
 #include "rt/Text.h"
 
 namespace forms {
@@ -121,7 +120,6 @@ HBRUSH Control::OnCtlColor(HDC dc) {
 bool Control::Reflect(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   switch (msg) {
     case WM_COMMAND:
-      if (lParam == 0 && HIWORD(wParam) == 0) return MenuItem::DispatchCommand(LOWORD(wParam));
       if (auto* control = dynamic_cast<Control*>(Window::FromHandle(reinterpret_cast<HWND>(lParam)))) {
         control->OnCommand(HIWORD(wParam));
         result = 0;
@@ -296,10 +294,7 @@ HBRUSH Label::OnCtlColor(HDC dc) {
 
 // ---- PictureBox -----------------------------------------------------------
 
-PictureBox::~PictureBox() {
-  if (imageDc_ && oldImage_) ::SelectObject(imageDc_.get(), oldImage_);
-  DestroyHandle();
-}
+PictureBox::~PictureBox() { DestroyHandle(); }
 
 bool PictureBox::CreateControlWindow(HWND parent, RECT px, UINT_PTR id) {
   if (!CreateOwnWindow("TavForms.PictureBox", false, CS_OWNDC | CS_DBLCLKS,
@@ -348,11 +343,9 @@ namespace {
 void DrawBitmapAt(HDC dc, HBITMAP picture) {
   BITMAP bm{};
   if (!picture || !::GetObjectA(picture, sizeof bm, &bm)) return;
-  HDC src = ::CreateCompatibleDC(dc);
-  HGDIOBJ old = ::SelectObject(src, picture);
-  ::BitBlt(dc, 0, 0, bm.bmWidth, bm.bmHeight, src, 0, 0, SRCCOPY);
-  ::SelectObject(src, old);
-  ::DeleteDC(src);
+  const rt::unique_hdc src(::CreateCompatibleDC(dc));
+  const rt::unique_selection shown = rt::SelectInto(src.get(), picture);
+  ::BitBlt(dc, 0, 0, bm.bmWidth, bm.bmHeight, src.get(), 0, 0, SRCCOPY);
 }
 }  // namespace
 
@@ -360,22 +353,21 @@ void PictureBox::EnsureImage() {
   SIZE size = ClientPixels();
   if (imageDc_ && size.cx == imageSize_.cx && size.cy == imageSize_.cy) return;
   rt::window_dc screen(nullptr);
+  rt::unique_hbitmap bitmap(::CreateCompatibleBitmap(screen.get(), std::max<LONG>(size.cx, 1),
+                                                    std::max<LONG>(size.cy, 1)));
   rt::unique_hdc dc(::CreateCompatibleDC(screen.get()));
-  rt::unique_hgdiobj bitmap(::CreateCompatibleBitmap(screen.get(), std::max<LONG>(size.cx, 1),
-                                                     std::max<LONG>(size.cy, 1)));
   if (!dc || !bitmap) return;
-  HGDIOBJ old = ::SelectObject(dc.get(), bitmap.get());
+  rt::unique_selection selection = rt::SelectInto(dc.get(), bitmap.get());
   RECT all{0, 0, size.cx, size.cy};
   ::FillRect(dc.get(), &all, BackBrush());
-  if (imageDc_) {  // what was drawn stays
+  if (imageDc_)  // what was drawn stays
     ::BitBlt(dc.get(), 0, 0, imageSize_.cx, imageSize_.cy, imageDc_.get(), 0, 0, SRCCOPY);
-    ::SelectObject(imageDc_.get(), oldImage_);
-  } else {
+  else
     DrawBitmapAt(dc.get(), picture_);
-  }
+  // The old image goes in reverse: its selection, its DC, its bitmap.
+  imageSelection_ = std::move(selection);
   imageDc_ = std::move(dc);
   image_ = std::move(bitmap);
-  oldImage_ = old;
   imageSize_ = size;
 }
 
@@ -423,13 +415,11 @@ LRESULT PictureBox::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_PAINT: {
       PAINTSTRUCT ps;
-      HDC dc = ::BeginPaint(hWnd(), &ps);
-      if (autoRedraw_ && imageDc_) {
-        ::BitBlt(dc, 0, 0, imageSize_.cx, imageSize_.cy, imageDc_.get(), 0, 0, SRCCOPY);
-      } else {
-        DrawBitmapAt(dc, picture_);
-      }
-      ::EndPaint(hWnd(), &ps);
+      const rt::unique_painting painting = rt::BeginPainting(hWnd(), ps);
+      if (painting && autoRedraw_ && imageDc_)
+        ::BitBlt(ps.hdc, 0, 0, imageSize_.cx, imageSize_.cy, imageDc_.get(), 0, 0, SRCCOPY);
+      else if (painting)
+        DrawBitmapAt(ps.hdc, picture_);
       return 0;
     }
     default: {

@@ -68,7 +68,7 @@ class Control : public Window, public Object {
   void SetToolTipText(const std::wstring& text);
 
   // The mouse pointer over the control: 0 the window's own, else a number
-  // as the screen-wide pointer takes (rt/App.h); 99 shows MouseIcon (not
+  // as the screen-wide pointer takes (rt/MousePointer.h); 99 shows MouseIcon (not
   // owned). The screen-wide pointer, when set, wins.
   int32_t MousePointer() const { return mousePointer_; }
   void SetMousePointer(int32_t value) { mousePointer_ = value; }
@@ -258,9 +258,10 @@ class PictureBox : public Control {
   bool autoRedraw_ = false;
   HBITMAP picture_ = nullptr;
   int scaleMode_ = 1;
+  // The kept image: a bitmap selected into a memory DC, undone in reverse.
+  rt::unique_hbitmap image_;
   rt::unique_hdc imageDc_;
-  rt::unique_hgdiobj image_;
-  HGDIOBJ oldImage_ = nullptr;
+  rt::unique_selection imageSelection_;
   SIZE imageSize_{0, 0};
 };
 

@@ -1,7 +1,7 @@
 #include "forms/DataGrid.h"
 
-#include "rt/App.h"
 #include "rt/Text.h"
+#include "rt/WindowText.h"
 
 namespace forms {
 

@@ -7,40 +7,19 @@
 #include <map>
 #include <vector>
 
-#include "rt/App.h"
+#include "forms/Application.h"
+#include "forms/Menu.h"
+#include "rt/Error.h"
+#include "rt/MessagePump.h"
 #include "rt/Text.h"
 
 namespace forms {
 
 namespace {
 
-std::vector<Form*>& LoadedList() {
-  static std::vector<Form*> forms;
-  return forms;
-}
-
-// The form that last became active, for the Activate event: it fires when
-// the active form of the application changes, not on every switch of
-// applications.
-Form*& ActiveForm() {
-  static Form* form = nullptr;
-  return form;
-}
-
-// The hidden top-level window that owns forms kept out of the task bar.
-HWND ParkingWindow() {
-  static HWND hwnd = [] {
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = ::DefWindowProcA;
-    wc.hInstance = ::GetModuleHandleA(nullptr);
-    wc.lpszClassName = "TavForms.Parking";
-    ::RegisterClassExA(&wc);
-    return ::CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                             wc.hInstance, nullptr);
-  }();
-  return hwnd;
-}
+// The old package's "object was unloaded": a form its Form_Load unloaded
+// cannot be shown.
+constexpr int32_t kObjectUnloaded = 364;
 
 DWORD StyleOf(BorderStyle border) {
   switch (border) {
@@ -67,7 +46,7 @@ RECT WindowPixels(HWND hwnd) {
 
 }  // namespace
 
-const std::vector<Form*>& LoadedForms() { return LoadedList(); }
+const std::vector<Form*>& LoadedForms() { return Application::Current().LoadedForms(); }
 
 Form* Form::FromHandle(HWND hwnd) { return dynamic_cast<Form*>(Window::FromHandle(hwnd)); }
 
@@ -112,23 +91,43 @@ bool Form::PressAccessKey(char key) {
 
 Form::Form(std::string name, Bounds design) : name_(std::move(name)), design_(design) {
   caption_.assign(name_.begin(), name_.end());  // as the old package did: the name
-  // The list of loaded forms is made before any form, so that it outlives
-  // every form, static ones too (a form leaves it as it goes).
-  LoadedList();
 }
 
 Form::~Form() {
   // A form that is still loaded goes without asking: its object is ending.
-  if (loaded_) {
-    EnableThreadWindows();
-    for (Timer* t : timers_) ::KillTimer(hWnd(), t->id_);
-    for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) (*it)->DestroyHandle();
-    auto& list = LoadedList();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
-    if (ActiveForm() == this) ActiveForm() = nullptr;
-    loaded_ = false;
-    DestroyHandle();
-  }
+  if (loaded_) Teardown();
+}
+
+void Form::Teardown() {
+  loaded_ = false;
+  for (Timer* t : timers_) ::KillTimer(hWnd(), t->id_);
+  // The windows are enabled before the form goes, so that activation returns
+  // to its owner.
+  EnableThreadWindows();
+  Application& app = Application::Current();
+  auto& list = app.LoadedForms();
+  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  if (app.ActiveForm() == this) app.SetActiveForm(nullptr);
+  for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) (*it)->DestroyHandle();
+  if (toolTip_) ::DestroyWindow(std::exchange(toolTip_, nullptr));
+  DestroyHandle();
+  windowState_ = 0;
+}
+
+UINT Form::AddMenuItem(MenuItem* item) {
+  // Command identifiers above those of the dialog manager's buttons (IDOK
+  // ...) and below the 16 bits a command carries.
+  if (nextMenuCommand_ > 0xFFFF) nextMenuCommand_ = 0x8000;
+  while (menuItems_.count(nextMenuCommand_)) ++nextMenuCommand_;
+  menuItems_[nextMenuCommand_] = item;
+  return nextMenuCommand_++;
+}
+
+bool Form::DispatchMenuCommand(UINT id) {
+  auto it = menuItems_.find(id);
+  if (it == menuItems_.end()) return false;
+  if (it->second->Click) it->second->Click();
+  return true;
 }
 
 void Form::AddControl(Control* control) { controls_.push_back(control); }
@@ -153,8 +152,15 @@ void Form::SetDefaultButton(Button* button) {
 
 bool Form::Load() {
   if (loaded_) return true;
-  rt::SetMessageFilter(&PreTranslateMessage);
-  HWND owner = showInTaskbar_ ? nullptr : ParkingWindow();
+  if (!MakeWindows()) return false;
+  Form_Load();
+  return loaded_;
+}
+
+bool Form::MakeWindows() {
+  rt::MessageFilterHook() = &PreTranslateMessage;
+  Application& app = Application::Current();
+  HWND owner = showInTaskbar_ ? nullptr : app.ParkingWindow();
   RECT px{PixelsX(design_.Left), PixelsY(design_.Top), PixelsX(design_.Left + design_.Width),
           PixelsY(design_.Top + design_.Height)};
   if (!CreateOwnWindow("TavForms.Form", true, CS_DBLCLKS, ExStyleOf(borderStyle_),
@@ -164,14 +170,13 @@ bool Form::Load() {
   if (helpContextId_) ::SetWindowContextHelpId(hWnd(), static_cast<DWORD>(helpContextId_));
   loaded_ = true;
   placed_ = false;
-  LoadedList().push_back(this);
+  app.LoadedForms().push_back(this);
   for (Control* control : std::vector<Control*>(controls_)) control->CreateHandle();
   for (Control* control : controls_) control->OnFormResized();
   if (defaultButton_) SetDefaultButton(defaultButton_);
   for (Timer* t : timers_) t->Apply();
   if (!closeEnabled_) ApplyCloseEnabled();
-  Form_Load();
-  return loaded_;
+  return true;
 }
 
 void Form::PlaceAtStartUp(HWND owner) {
@@ -266,7 +271,14 @@ void Form::ApplyCloseEnabled() {
 }
 
 void Form::Show(ShowMode mode, HWND owner) {
-  if (!Load()) return;
+  if (!loaded_) {
+    if (!MakeWindows()) return;  // recorded where the window failed
+    Form_Load();
+    if (!loaded_) {
+      rt::RaiseError(kObjectUnloaded, L"Object was unloaded");
+      return;
+    }
+  }
   ArrangeTabOrder();
   if (mode == ShowMode::Modeless) {
     if (owner) ::SetWindowLongPtrA(hWnd(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
@@ -326,18 +338,7 @@ bool Form::Unload(UnloadMode mode) {
   Form_Unload(cancel);
   if (cancel) return false;
   if (!loaded_) return true;  // unloaded meanwhile by a handler
-  loaded_ = false;
-  for (Timer* t : timers_) ::KillTimer(hWnd(), t->id_);
-  // The windows are enabled before the form goes, so that activation returns
-  // to its owner.
-  EnableThreadWindows();
-  auto& list = LoadedList();
-  list.erase(std::remove(list.begin(), list.end(), this), list.end());
-  if (ActiveForm() == this) ActiveForm() = nullptr;
-  for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) (*it)->DestroyHandle();
-  if (toolTip_) ::DestroyWindow(std::exchange(toolTip_, nullptr));
-  DestroyHandle();
-  windowState_ = 0;
+  Teardown();
   return true;
 }
 
@@ -434,8 +435,9 @@ HWND Form::ToolTipWindow() {
 }
 
 void Form::OnActivated() {
-  if (ActiveForm() == this) return;
-  ActiveForm() = this;
+  Application& app = Application::Current();
+  if (app.ActiveForm() == this) return;
+  app.SetActiveForm(this);
   Form_Activate();
 }
 
@@ -469,6 +471,7 @@ LRESULT Form::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_COMMAND:
       // Esc from the dialog manager: the cancel button, when it can be pressed.
+      if (lParam == 0 && HIWORD(wParam) == 0 && DispatchMenuCommand(LOWORD(wParam))) return 0;
       if (LOWORD(wParam) == IDCANCEL) {
         if (cancelButton_ && cancelButton_->hWnd() && cancelButton_->Visible() &&
             cancelButton_->Enabled()) {

@@ -51,7 +51,7 @@
 //   Before load they are the design values.
 // * forms::LoadedForms() is the application's list of loaded forms in load
 //   order; Form::FromHandle finds the form of a window.
-// * Every form honours the screen-wide mouse pointer of rt/App.h.
+// * Every form honours the screen-wide mouse pointer of rt/MousePointer.h.
 // * Image lists are in forms/ImageList.h; tool tips through
 //   Control::SetToolTipText.
 #pragma once
@@ -59,6 +59,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,8 @@ enum class ShowMode { Modeless = 0, Modal = 1 };
 enum class StartUpPosition { Manual = 0, CenterOwner = 1, CenterScreen = 2 };
 // Why a form is asked to unload (the old package's numbers).
 enum class UnloadMode { FormControlMenu = 0, FormCode = 1, AppWindows = 2, AppTaskManager = 3 };
+
+class MenuItem;
 
 class Form : public Window {
  public:
@@ -92,8 +95,12 @@ class Form : public Window {
   void SetCloseEnabled(bool value);
   bool CloseEnabled() const { return closeEnabled_; }
 
+  // false when the window could not be made (recorded in rt::ErrorState())
+  // or Form_Load unloaded the form.
   bool Load();
   bool IsLoaded() const { return loaded_; }
+  // A form that cannot be loaded is not shown, and the failure is recorded:
+  // the window's, or "object was unloaded" (364) when Form_Load unloaded it.
   void Show(ShowMode mode = ShowMode::Modeless, HWND owner = nullptr);
   void Hide();
   // true when the form is unloaded (or was not loaded).
@@ -158,7 +165,19 @@ class Form : public Window {
   friend class Control;
   friend class Button;
   friend class Timer;
+  friend class MenuItem;
   friend bool PreTranslateMessage(MSG& msg);
+  // Makes the window and the controls (no Form_Load); false, recorded, when
+  // the window could not be made.
+  bool MakeWindows();
+  // Takes a loaded form down: its timers, the windows its modal showing
+  // disabled, its place among the loaded forms, the controls' windows, the
+  // tool tip and the window.
+  void Teardown();
+  // The menu items of this form by command identifier.
+  UINT AddMenuItem(MenuItem* item);
+  void RemoveMenuItem(UINT id) { menuItems_.erase(id); }
+  bool DispatchMenuCommand(UINT id);
   void AddControl(Control* control);
   void RemoveControl(Control* control);
   UINT_PTR NextControlId() { return nextControlId_++; }
@@ -197,6 +216,8 @@ class Form : public Window {
   HWND toolTip_ = nullptr;
   UINT_PTR nextControlId_ = 1000;
   UINT_PTR nextTimerId_ = 0x10000;  // above the 16-bit identifiers of window timers
+  std::map<UINT, MenuItem*> menuItems_;
+  UINT nextMenuCommand_ = 0x8000;
 };
 
 // The application's loaded forms, in the order they were loaded.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "forms/Form.h"
+#include "rt/Handles.h"
 #include "rt/Text.h"
 
 namespace forms {
@@ -25,7 +26,7 @@ void Frame::Paint(HDC dc) {
   HBRUSH ground = BrushOf(BackColor());
   ::FillRect(dc, &r, ground);
   const std::string text = rt::ToAnsi(Caption());
-  HGDIOBJ oldFont = ::SelectObject(dc, ParentForm().Font());
+  const rt::unique_selection font = rt::SelectInto(dc, ParentForm().Font());
   TEXTMETRICA tm{};
   ::GetTextMetricsA(dc, &tm);
   RECT border = r;
@@ -48,7 +49,6 @@ void Frame::Paint(HDC dc) {
     ::DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &textRect,
                 DT_SINGLELINE | DT_END_ELLIPSIS);
   }
-  ::SelectObject(dc, oldFont);
 }
 
 LRESULT Frame::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -56,9 +56,7 @@ LRESULT Frame::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND: return 1;  // painted whole in WM_PAINT
     case WM_PAINT: {
       PAINTSTRUCT ps;
-      HDC dc = ::BeginPaint(hWnd(), &ps);
-      Paint(dc);
-      ::EndPaint(hWnd(), &ps);
+      if (const rt::unique_painting painting = rt::BeginPainting(hWnd(), ps)) Paint(ps.hdc);
       return 0;
     }
     case WM_PRINTCLIENT:

@@ -9,17 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "rt/Handles.h"
+
 namespace forms {
 
 class ImageList {
  public:
   // Images of width x height pixels, 32-bit colour with a mask.
   ImageList(int width, int height);
-  ~ImageList();
   ImageList(const ImageList&) = delete;
   ImageList& operator=(const ImageList&) = delete;
 
-  HIMAGELIST Handle() const { return list_; }
+  HIMAGELIST Handle() const { return list_.get(); }
   int ImageWidth() const { return width_; }
   int ImageHeight() const { return height_; }
   int Count() const { return static_cast<int>(keys_.size()); }
@@ -45,7 +46,7 @@ class ImageList {
   HBITMAP ExtractBitmap(const std::wstring& key, COLORREF background) const;
 
  private:
-  HIMAGELIST list_ = nullptr;
+  rt::unique_himagelist list_;
   int width_, height_;
   std::vector<std::wstring> keys_;
 };

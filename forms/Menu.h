@@ -29,10 +29,8 @@ class MenuItem {
   HMENU SubMenu() const { return subMenu_; }
   // The command identifier of a menu of this item's form.
   UINT CommandId() const { return id_; }
+  // Runs when the item is chosen (the form finds it by its command identifier).
   std::function<void()> Click;
-
-  // Runs Click of the item with command identifier id; false when there is none.
-  static bool DispatchCommand(UINT id);
 
  private:
   Form& form_;
@@ -44,7 +42,7 @@ class MenuItem {
   UINT id_;
 };
 
-// The form's own pop-up menu: shows the item's drop-down menu, or the item
+// The one pop-up menu of the forms: shows the item's drop-down menu, or the item
 // alone, at the mouse position, owned by its form's window; returns once it
 // is closed, the chosen command having arrived as the form's menu command.
 void PopupMenu(MenuItem& item);

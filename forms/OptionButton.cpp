@@ -6,11 +6,6 @@
 
 namespace forms {
 
-namespace {
-// The button class's own procedure, which KeyProc hands messages on to.
-WNDPROC g_buttonProc = nullptr;
-}  // namespace
-
 template <class F>
 void OptionButton::ForEachInGroup(F f) const {
   for (Control* control : ParentForm().Controls())
@@ -24,13 +19,8 @@ bool OptionButton::CreateControlWindow(HWND parent, RECT px, UINT_PTR id) {
     return false;
   ::SendMessageA(hWnd(), BM_SETCHECK, value_ ? BST_CHECKED : BST_UNCHECKED, 0);
   // The group is ours to walk (the dialog manager's groups would need group
-  // marks on every other control of the form). KeyProc goes in front of the
-  // button's procedure; not through the common controls' subclassing, which
-  // looks its data up in a window property on every message, a round trip
-  // to the window server.
-  const auto previous = reinterpret_cast<WNDPROC>(
-      ::SetWindowLongPtrA(hWnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&OptionButton::KeyProc)));
-  if (!g_buttonProc) g_buttonProc = previous;
+  // marks on every other control of the form): HandleMessage sees the keys.
+  SubclassSystemWindow();
   UpdateTabStops();
   return true;
 }
@@ -110,23 +100,21 @@ void OptionButton::MoveCheck(bool forward) {
   next->SetValue(true);
 }
 
-LRESULT CALLBACK OptionButton::KeyProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT OptionButton::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   const bool arrow = wParam == VK_UP || wParam == VK_DOWN || wParam == VK_LEFT || wParam == VK_RIGHT;
   switch (msg) {
     case WM_GETDLGCODE:
-      if (lParam && arrow)
-        return ::CallWindowProcA(g_buttonProc, hwnd, msg, wParam, lParam) | DLGC_WANTARROWS;
+      if (lParam && arrow) return DefaultProc(msg, wParam, lParam) | DLGC_WANTARROWS;
       break;
     case WM_KEYDOWN:
-      // The object is gone while its window is destroyed.
-      if (auto* option = dynamic_cast<OptionButton*>(Window::FromHandle(hwnd)); option && arrow) {
-        option->MoveCheck(wParam == VK_DOWN || wParam == VK_RIGHT);
+      if (arrow) {
+        MoveCheck(wParam == VK_DOWN || wParam == VK_RIGHT);
         return 0;
       }
       break;
     default: break;
   }
-  return ::CallWindowProcA(g_buttonProc, hwnd, msg, wParam, lParam);
+  return DefaultProc(msg, wParam, lParam);
 }
 
 }  // namespace forms

@@ -27,10 +27,10 @@ class OptionButton : public Control {
  protected:
   bool CreateControlWindow(HWND parent, RECT pixels, UINT_PTR id) override;
   void OnCommand(UINT code) override;
+  // The button is subclassed: the arrow keys move the check.
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  // In front of the button's procedure: the arrow keys move the check.
-  static LRESULT CALLBACK KeyProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   // The other option buttons of the same container, in the order they were made.
   template <class F>
   void ForEachInGroup(F f) const;

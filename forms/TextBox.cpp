@@ -2,8 +2,8 @@
 
 #include <richedit.h>
 
-#include "rt/App.h"
 #include "rt/Text.h"
+#include "rt/WindowText.h"
 
 namespace forms {
 

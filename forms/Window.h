@@ -1,13 +1,25 @@
 // The one window base class of the forms layer, the screen's twips and the
 // shared font. Our own window classes (forms, picture boxes) hand every
 // message to the virtual HandleMessage; the standard and common controls
-// keep their system window procedures and are only held by handle.
+// keep their system window procedures and are only held by handle, unless
+// their object subclasses them (SubclassSystemWindow).
+//
+// One way to find a window's object and to see its messages: the
+// application's table (forms/Application.h) finds the object of every
+// window of ours; a class that handles a system control's messages puts
+// Window's procedure in front of the control's (SubclassSystemWindow); any
+// other object that wants to see a window's messages sets a hook on the
+// window's object (SetMessageHook). Nothing else replaces a window
+// procedure or subclasses through the common controls.
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace forms {
 
@@ -38,12 +50,12 @@ COLORREF ResolveColor(OleColor color);
 // dark.
 OleColor TextColorFor(OleColor ground);
 // A solid brush of the colour: the system's own for a system colour, else
-// one kept for the life of the process (never to be deleted by the caller).
+// one the application keeps until its end (never to be deleted by the caller).
 HBRUSH BrushOf(OleColor color);
 
 class Window {
  public:
-  Window() = default;
+  Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
   virtual ~Window();
@@ -51,6 +63,14 @@ class Window {
   HWND hWnd() const { return hwnd_; }
   // The object behind a window of ours; nullptr for other windows.
   static Window* FromHandle(HWND hwnd);
+
+  // Another object's look at this window's messages (a window of our
+  // classes or a subclassed control): the hook sees each message before
+  // HandleMessage and answers it by returning true with result set. One hook per key (the hooking object); setting a key again
+  // replaces its hook. Hooks stay with the object across its windows.
+  using MessageHook = std::function<bool(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result)>;
+  void SetMessageHook(const void* key, MessageHook hook);
+  void RemoveMessageHook(const void* key);
 
  protected:
   // Creates a window of one of our classes (registered once; dialogExtra
@@ -61,12 +81,17 @@ class Window {
   // Creates a system control (BUTTON, STATIC, ...); its procedure stays the system's.
   bool CreateSystemWindow(const char* className, DWORD exStyle, DWORD style,
                           const std::wstring& text, RECT pixels, HWND parent, UINT_PTR id);
+  // Puts Window's procedure in front of the system control just made, so
+  // that HandleMessage sees its messages; DefaultProc hands them on to the
+  // control's own procedure, which this object keeps.
+  void SubclassSystemWindow();
   // Destroys the window (if any) and forgets the handle.
   void DestroyHandle();
 
   virtual LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
-  // What the class does by default: DefDlgProcA for dialog-extra classes,
-  // DefWindowProcA otherwise.
+  // What the class does by default: the system control's own procedure for
+  // a subclassed one, DefDlgProcA for dialog-extra classes, DefWindowProcA
+  // otherwise.
   LRESULT DefaultProc(UINT msg, WPARAM wParam, LPARAM lParam);
 
  private:
@@ -74,6 +99,8 @@ class Window {
   HWND hwnd_ = nullptr;
   bool dialogProc_ = false;
   bool ownClass_ = false;
+  WNDPROC systemProc_ = nullptr;  // a subclassed system control's own procedure
+  std::vector<std::pair<const void*, MessageHook>> hooks_;
 };
 
 }  // namespace forms

@@ -6,8 +6,8 @@
 
 #include "lib/mdlErrorHandle.h"
 #include "lib/mdlRegistry.h"
-#include "rt/App.h"
 #include "rt/Error.h"
+#include "rt/MsgBox.h"
 #include "rt/Text.h"
 
 using mdlErrorHandle::CallErrorText;

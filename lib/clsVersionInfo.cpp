@@ -9,8 +9,8 @@
 
 #include "lib/mdlDirAndFileUtilities.h"
 #include "lib/mdlErrorHandle.h"
-#include "rt/App.h"
 #include "rt/Error.h"
+#include "rt/MsgBox.h"
 #include "rt/Text.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include "lib/clsVersionInfo.h"
 #include "lib/mdlDirAndFileUtilities.h"
 #include "lib/mdlErrorHandle.h"
-#include "rt/App.h"
 #include "rt/Error.h"
 #include "rt/FileSystem.h"
+#include "rt/MsgBox.h"
 #include "rt/Text.h"
 
 namespace mdlAPIUtils {

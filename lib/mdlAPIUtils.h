@@ -244,8 +244,6 @@ DialogFailureFn& DialogFailureHook();
 #include <functional>
 #include <vector>
 
-#include "rt/App.h"
-
 namespace forms {
 class Form;
 class MenuItem;
@@ -279,10 +277,8 @@ void SetTopMost(HWND hWnd, bool bTopMost);
 // the window goes.
 void FlashWindowTimes(HWND hWnd, int32_t lCount, int32_t lMilliseconds, bool bDoEvents);
 HWND GetRootOwnerHWND(HWND hWnd);
-forms::Form* GetRootOwnerFormByHWND(HWND hWnd);
-// Rectangles: left, top, right, bottom; in twips when asked.
-RECT GetClientArea(HWND hWnd, bool bTwips);
-RECT GetTaskbarRect(bool bTwips);
+// Rectangles: left, top, right, bottom; in twips when asked (see also
+// ui/mdlAPIUtils_Forms.h).
 // "B", "L", "T" or "R" for a task bar rectangle in twips.
 std::wstring GetTaskbarEdge(const RECT& rcTaskbar);
 // The mouse in the window's client area, twips.

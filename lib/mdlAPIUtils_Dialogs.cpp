@@ -13,9 +13,9 @@
 #include "lib/mdlAPIUtils.h"
 #include "lib/mdlDirAndFileUtilities.h"
 #include "lib/mdlErrorHandle.h"
-#include "rt/App.h"
 #include "rt/Error.h"
 #include "rt/Handles.h"
+#include "rt/MsgBox.h"
 #include "rt/Text.h"
 
 namespace mdlAPIUtils {
@@ -301,13 +301,8 @@ bool ShowFontDialog(HWND hWndOwner, StdFont& oFont, int32_t lMinSize, int32_t lM
   font.lfItalic = oFont.Italic ? 1 : 0;
   font.lfCharSet = static_cast<BYTE>(lCharset >= 0 && lCharset <= 255 ? lCharset : 0);
 
-  struct GlobalBlock {
-    HGLOBAL h;
-    ~GlobalBlock() {
-      if (h) ::GlobalFree(h);
-    }
-  } block{::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(LOGFONTA))};
-  auto* locked = block.h ? static_cast<LOGFONTA*>(::GlobalLock(block.h)) : nullptr;
+  const rt::unique_hglobal block(::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(LOGFONTA)));
+  auto* locked = block ? static_cast<LOGFONTA*>(::GlobalLock(block.get())) : nullptr;
   if (!locked) return false;
   *locked = font;
 
@@ -324,7 +319,7 @@ bool ShowFontDialog(HWND hWndOwner, StdFont& oFont, int32_t lMinSize, int32_t lM
   DWORD lastError = 0;
   const bool chosen = RunDialog(L"ChooseFont", [&] { return ::ChooseFontA(&cf) != 0; }, ::GetLastError, lastError);
   if (chosen) font = *locked;
-  ::GlobalUnlock(block.h);
+  ::GlobalUnlock(block.get());
   if (!chosen) {
     if (lastError != 0) mdlErrorHandle::ShowStop(L"Ошибка " + rt::ToText(lastError) + L" при выводе диалога <Шрифты>");
     return false;

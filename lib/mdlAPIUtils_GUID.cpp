@@ -1,6 +1,6 @@
 #include "lib/mdlAPIUtils_GUID.h"
 
-#include "rt/App.h"
+#include "rt/MsgBox.h"
 
 #include <objbase.h>
 #include <windows.h>

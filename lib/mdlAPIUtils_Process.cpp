@@ -6,8 +6,9 @@
 
 #include "lib/mdlAPIUtils.h"
 #include "lib/mdlErrorHandle.h"
-#include "rt/App.h"
 #include "rt/Error.h"
+#include "rt/MessagePump.h"
+#include "rt/Process.h"
 #include "rt/Text.h"
 
 namespace mdlAPIUtils {
@@ -27,26 +28,12 @@ std::wstring FileNamePart(const std::wstring& path) {
 
 bool RunProcess(const std::wstring& sCommandLine, bool bHide, bool bDoEvents, bool bNoWait,
                 int32_t& lProcessId) {
-  STARTUPINFOA si{};
-  si.cb = sizeof si;
-  si.dwFlags = STARTF_USESHOWWINDOW;
-  si.wShowWindow = static_cast<WORD>(bHide ? SW_HIDE : SW_SHOWNORMAL);
-  PROCESS_INFORMATION pi{};
-  // A program named outside the code page would otherwise start another one
-  // through a stand-in letter.
-  std::string line;
-  if (!rt::TryToAnsi(sCommandLine, line, true)) {
-    rt::CaptureLastDllError(ERROR_INVALID_NAME);
-    return false;
-  }
-  BOOL ok = ::CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS,
-                             nullptr, nullptr, &si, &pi);
-  rt::CaptureLastDllError();
-  if (!ok) return false;
-  rt::unique_handle process(pi.hProcess);
-  ::CloseHandle(pi.hThread);
+  rt::unique_handle process;
+  DWORD processId = 0;
+  const rt::ProcessStart how{bHide ? SW_HIDE : SW_SHOWNORMAL, NORMAL_PRIORITY_CLASS, {}};
+  if (!rt::LaunchProcess(sCommandLine, how, process, processId)) return false;
   if (bNoWait) {
-    lProcessId = static_cast<int32_t>(pi.dwProcessId);
+    lProcessId = static_cast<int32_t>(processId);
   } else {
     rt::WaitAnsweringMessages(process.get(), INFINITE, bDoEvents);
     lProcessId = 0;

@@ -2,23 +2,14 @@
 #include <windows.h>
 
 #include "lib/mdlAPIUtils.h"
-#include "rt/App.h"
 #include "rt/Error.h"
+#include "rt/Handles.h"
+#include "rt/MsgBox.h"
 #include "rt/Text.h"
 
 namespace mdlAPIUtils {
 
 namespace {
-
-struct ServiceHandle {
-  SC_HANDLE h = nullptr;
-  explicit ServiceHandle(SC_HANDLE handle) : h(handle) {}
-  ServiceHandle(const ServiceHandle&) = delete;
-  ServiceHandle& operator=(const ServiceHandle&) = delete;
-  ~ServiceHandle() {
-    if (h) ::CloseServiceHandle(h);
-  }
-};
 
 const char* OrNull(const std::string& text) { return text.empty() ? nullptr : text.c_str(); }
 
@@ -59,11 +50,11 @@ bool GetServiceStatus(const std::wstring& sMachineName, const std::wstring& sDat
   if (!rt::TryToAnsi(sMachineName, machine, true) || !rt::TryToAnsi(sDatabaseName, database, true))
     return fail(L"OpenSCManager", ERROR_INVALID_NAME);
   if (!rt::TryToAnsi(sServiceName, service, true)) return fail(L"OpenService", ERROR_INVALID_NAME);
-  ServiceHandle manager(::OpenSCManagerA(OrNull(machine), OrNull(database), GENERIC_READ));
-  if (!manager.h) return fail(L"OpenSCManager", ::GetLastError());
-  ServiceHandle handle(::OpenServiceA(manager.h, service.c_str(), SERVICE_QUERY_STATUS));
-  if (!handle.h) return fail(L"OpenService", ::GetLastError());
-  if (!::QueryServiceStatus(handle.h, &Status)) return fail(L"QueryServiceStatus", ::GetLastError());
+  const rt::unique_schandle manager(::OpenSCManagerA(OrNull(machine), OrNull(database), GENERIC_READ));
+  if (!manager) return fail(L"OpenSCManager", ::GetLastError());
+  const rt::unique_schandle handle(::OpenServiceA(manager.get(), service.c_str(), SERVICE_QUERY_STATUS));
+  if (!handle) return fail(L"OpenService", ::GetLastError());
+  if (!::QueryServiceStatus(handle.get(), &Status)) return fail(L"QueryServiceStatus", ::GetLastError());
   return true;
 }
 

@@ -2,8 +2,8 @@
 #include <windows.h>
 
 #include "lib/mdlAPIUtils.h"
-#include "rt/App.h"
 #include "rt/Error.h"
+#include "rt/MessagePump.h"
 #include "rt/Text.h"
 
 namespace mdlAPIUtils {

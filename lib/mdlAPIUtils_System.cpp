@@ -4,8 +4,9 @@
 
 #include "lib/mdlAPIUtils.h"
 #include "lib/mdlErrorHandle.h"
-#include "rt/App.h"
 #include "rt/Error.h"
+#include "rt/Handles.h"
+#include "rt/MsgBox.h"
 #include "rt/Text.h"
 
 namespace mdlAPIUtils {
@@ -141,23 +142,20 @@ detail::ActivateKeyboardLayoutFn detail::ActivateLayout = &::ActivateKeyboardLay
 namespace {
 
 // A movable global block holding size bytes of data, for the clipboard.
-HGLOBAL GlobalCopy(const void* data, size_t size) {
-  HGLOBAL mem = ::GlobalAlloc(GMEM_MOVEABLE, size);
-  if (!mem) return nullptr;
-  if (void* p = ::GlobalLock(mem)) {
-    memcpy(p, data, size);
-    ::GlobalUnlock(mem);
-    return mem;
-  }
-  ::GlobalFree(mem);
-  return nullptr;
+rt::unique_hglobal GlobalCopy(const void* data, size_t size) {
+  rt::unique_hglobal mem(::GlobalAlloc(GMEM_MOVEABLE, size));
+  void* p = mem ? ::GlobalLock(mem.get()) : nullptr;
+  if (!p) return {};
+  memcpy(p, data, size);
+  ::GlobalUnlock(mem.get());
+  return mem;
 }
 
 // Hands a block to the clipboard, which owns it from then on.
-bool PutOnClipboard(UINT format, HGLOBAL mem) {
-  if (mem && ::SetClipboardData(format, mem)) return true;
-  if (mem) ::GlobalFree(mem);
-  return false;
+bool PutOnClipboard(UINT format, rt::unique_hglobal mem) {
+  if (!mem || !::SetClipboardData(format, mem.get())) return false;
+  mem.release();
+  return true;
 }
 
 }  // namespace

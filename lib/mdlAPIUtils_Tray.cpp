@@ -1,11 +1,11 @@
 // Icons in the notification area and pop-up menus on a form's menu items.
 #include <windows.h>
-#include <commctrl.h>
 #include <shellapi.h>
 
 #include <algorithm>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "forms/Form.h"
 #include "forms/Menu.h"
@@ -17,16 +17,23 @@ namespace mdlAPIUtils {
 namespace {
 
 // The icons this program put into the notification area, by owner window.
-// They go when their window goes (a subclass of it sees WM_DESTROY) and at
+// They go when their window goes (a hook on its form sees WM_DESTROY) and at
 // the program's end, so that no icon of a dead window stays in the tray.
 class TrayIcons {
  public:
   ~TrayIcons() {
     for (auto [hwnd, id] : std::exchange(icons_, {})) Delete(hwnd, id);
   }
-  void Added(HWND hwnd, UINT id) {
+  void Added(forms::Form& frm, UINT id) {
+    const HWND hwnd = frm.hWnd();
     if (std::find(icons_.begin(), icons_.end(), std::pair{hwnd, id}) == icons_.end()) icons_.push_back({hwnd, id});
-    ::SetWindowSubclass(hwnd, &TrayIcons::OwnerProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    frm.SetMessageHook(this, [this, &frm, hwnd](UINT msg, WPARAM, LPARAM, LRESULT&) {
+      if (msg == WM_DESTROY) {
+        WindowGone(hwnd);
+        frm.RemoveMessageHook(this);
+      }
+      return false;
+    });
   }
   void Deleted(HWND hwnd, UINT id) {
     icons_.erase(std::remove(icons_.begin(), icons_.end(), std::pair{hwnd, id}), icons_.end());
@@ -34,21 +41,15 @@ class TrayIcons {
   static bool Delete(HWND hwnd, UINT id);
 
  private:
-  static constexpr UINT_PTR kSubclassId = 0x7A1;
-  static LRESULT CALLBACK OwnerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
-    if (msg == WM_DESTROY) {
-      auto* self = reinterpret_cast<TrayIcons*>(data);
-      std::vector<std::pair<HWND, UINT>> keep;
-      for (auto [owner, id] : self->icons_) {
-        if (owner == hwnd)
-          Delete(owner, id);
-        else
-          keep.push_back({owner, id});
-      }
-      self->icons_ = std::move(keep);
-      ::RemoveWindowSubclass(hwnd, &TrayIcons::OwnerProc, kSubclassId);
+  void WindowGone(HWND hwnd) {
+    std::vector<std::pair<HWND, UINT>> keep;
+    for (auto [owner, id] : icons_) {
+      if (owner == hwnd)
+        Delete(owner, id);
+      else
+        keep.push_back({owner, id});
     }
-    return ::DefSubclassProc(hwnd, msg, wParam, lParam);
+    icons_ = std::move(keep);
   }
   std::vector<std::pair<HWND, UINT>> icons_;
 };
@@ -108,7 +109,7 @@ bool TrayIconAdd(forms::Form& frm, int32_t lIconId, HICON hIcon, const std::wstr
   nid.hIcon = hIcon;
   Put(nid.szTip, sTip);
   if (!Notify(NIM_ADD, nid)) return false;
-  Icons().Added(frm.hWnd(), static_cast<UINT>(lIconId));
+  Icons().Added(frm, static_cast<UINT>(lIconId));
   nid.uVersion = NOTIFYICON_VERSION;
   Notify(NIM_SETVERSION, nid);
   return true;
@@ -167,15 +168,7 @@ bool SetMenuAutoDismiss(const forms::MenuItem& mnu) {
 }
 
 bool ShowPopupMenu(forms::MenuItem& mnu) {
-  HWND owner = mnu.ParentForm().hWnd();
-  if (!owner) return true;
-  if (HMENU menu = GetMenuHandle(mnu)) {
-    POINT pt{};
-    ::GetCursorPos(&pt);
-    ::TrackPopupMenu(menu, TPM_LEFTBUTTON, pt.x, pt.y, 0, owner, nullptr);
-  } else {
-    forms::PopupMenu(mnu);
-  }
+  forms::PopupMenu(mnu);
   return true;
 }
 

@@ -10,9 +10,10 @@
 #include "lib/mdlErrorHandle.h"
 #include "rt/Error.h"
 #include "rt/Like.h"
+#include "rt/MessagePump.h"
+#include "rt/MsgBox.h"
 #include "rt/Text.h"
-#include "ui/mdlFormLayout.h"
-#include "ui/mdlTimer.h"
+#include "rt/WindowText.h"
 
 namespace mdlAPIUtils {
 
@@ -76,11 +77,7 @@ ScreenResolutionHook& ScreenResolution() {
 
 // ---- The window list ----------------------------------------------------------
 
-std::wstring GetWindowCaption(HWND hWnd) {
-  char buffer[513] = {};
-  int len = ::GetWindowTextA(hWnd, buffer, sizeof buffer);
-  return rt::FromAnsi(std::string_view(buffer, static_cast<size_t>(len > 0 ? len : 0)));
-}
+std::wstring GetWindowCaption(HWND hWnd) { return rt::WindowText(hWnd, 512); }
 
 std::wstring GetWindowClassName(HWND hWnd) {
   char buffer[256] = {};
@@ -181,32 +178,7 @@ HWND GetRootOwnerHWND(HWND hWnd) {
   return root;
 }
 
-forms::Form* GetRootOwnerFormByHWND(HWND hWnd) { return mdlTimer::GetFormByHWND(GetRootOwnerHWND(hWnd)); }
-
 // ---- Rectangles ------------------------------------------------------------------
-
-RECT GetClientArea(HWND hWnd, bool bTwips) {
-  RECT r{};
-  if (::GetClientRect(hWnd, &r)) {
-    if (bTwips) mdlFormLayout::RectPixelsToTwips(r);
-    return r;
-  }
-  forms::Form* form = mdlTimer::GetFormByHWND(hWnd);
-  if (!form) return RECT{};
-  r = RECT{0, 0, form->ScaleWidth(), form->ScaleHeight()};
-  if (!bTwips) mdlFormLayout::RectTwipsToPixels(r);
-  return r;
-}
-
-RECT GetTaskbarRect(bool bTwips) {
-  RECT r{};
-  HWND taskbar = ::FindWindowA("shell_traywnd", nullptr);
-  if (!taskbar) return RECT{};
-  bool got = detail::TaskbarRect() ? detail::TaskbarRect()(taskbar, r) : ::GetWindowRect(taskbar, &r) != FALSE;
-  if (!got) return RECT{};
-  if (bTwips) mdlFormLayout::RectPixelsToTwips(r);
-  return r;
-}
 
 std::wstring GetTaskbarEdge(const RECT& rc) {
   if ((rc.top == rc.bottom && rc.left == rc.right) || rc.top > 0) return L"B";

@@ -1,7 +1,8 @@
 #include "lib/mdlCommonUtils.h"
 
-#include "rt/App.h"
 #include "rt/Text.h"
+#include "rt/App.h"
+#include "rt/MousePointer.h"
 
 namespace mdlCommonUtils {
 

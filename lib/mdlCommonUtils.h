@@ -12,10 +12,6 @@
 #include "rt/Collection.h"
 #include "rt/Variant.h"
 
-namespace forms {
-class Control;
-}  // namespace forms
-
 namespace mdlCommonUtils {
 
 // False for Null and Empty, whether an object is set, whether a text is not
@@ -167,9 +163,6 @@ bool IsDevelopmentRun(bool bIgnoreErrors = true);
 // Waits sngSeconds, letting window messages run; the time is measured by a
 // monotonic clock and the thread sleeps between messages.
 void Wait(float sngSeconds);
-// bOn: the control shows oMouseIcon (nullptr: the program's hand cursor)
-// as its custom pointer; otherwise its own pointer again.
-void SetHandCursor(bool bOn, forms::Control& oControl, HCURSOR oMouseIcon = nullptr);
 
 // The platform's standard font object.
 class StdFont : public rt::Object {

@@ -9,9 +9,9 @@
 #include "lib/mdlRegistry.h"
 #include "lib/mdlStringUtils.h"
 #include "lib/mdlTypesUtils.h"
-#include "rt/App.h"
 #include "rt/Like.h"
 #include "rt/Locale.h"
+#include "rt/MsgBox.h"
 #include "rt/Text.h"
 
 namespace mdlCommonUtils {

@@ -3,12 +3,11 @@
 #include <vector>
 
 #include "lib/mdlCommonUtils.h"
-#include "forms/Controls.h"
 #include "rt/App.h"
 #include "rt/Error.h"
 #include "rt/FileSystem.h"
+#include "rt/MessagePump.h"
 #include "rt/Text.h"
-#include "ui/ImageListContainerForm.h"
 
 namespace mdlCommonUtils {
 
@@ -33,15 +32,6 @@ void Wait(float sngSeconds) {
   if (!(sngSeconds > 0)) return;
   const double ms = static_cast<double>(sngSeconds) * 1000.0;
   rt::WaitAnsweringMessages(nullptr, ms >= 0xFFFFFFFE ? 0xFFFFFFFE : static_cast<DWORD>(ms) + 1, true);
-}
-
-void SetHandCursor(bool bOn, forms::Control& oControl, HCURSOR oMouseIcon) {
-  if (!bOn) {
-    oControl.SetMousePointer(rt::pointer::Default);
-    return;
-  }
-  oControl.SetMouseIcon(oMouseIcon ? oMouseIcon : ImageListContainerForm::Instance().HandCursor());
-  oControl.SetMousePointer(rt::pointer::Custom);
 }
 
 void CopyFont(const StdFontRef& oSource, const StdFontRef& oTarget) {

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "lib/mdlErrorHandle.h"
-#include "rt/App.h"
 #include "rt/Error.h"
 #include "rt/FileSystem.h"
+#include "rt/MsgBox.h"
 #include "rt/Text.h"
 
 namespace mdlDirAndFileUtilities {

@@ -11,6 +11,8 @@
 #include "rt/FileSystem.h"
 #include "rt/Handles.h"
 #include "rt/Like.h"
+#include "rt/MessagePump.h"
+#include "rt/MsgBox.h"
 #include "rt/Text.h"
 
 namespace mdlDirAndFileUtilities {

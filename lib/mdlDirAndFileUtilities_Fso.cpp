@@ -2,11 +2,11 @@
 #include <windows.h>
 
 #include "lib/mdlDirAndFileUtilities.h"
-#include "rt/App.h"
 #include "rt/Automation.h"
 #include "rt/Error.h"
 #include "rt/FileSystem.h"
 #include "rt/Like.h"
+#include "rt/MsgBox.h"
 #include "rt/Text.h"
 
 namespace mdlDirAndFileUtilities {

@@ -18,6 +18,7 @@
 #include "rt/FileSystem.h"
 #include "rt/Like.h"
 #include "rt/Locale.h"
+#include "rt/MsgBox.h"
 #include "rt/Text.h"
 
 namespace mdlDirAndFileUtilities {

@@ -8,6 +8,7 @@
 #include "rt/Error.h"
 #include "rt/FileSystem.h"
 #include "rt/Handles.h"
+#include "rt/MsgBox.h"
 #include "rt/Text.h"
 
 namespace mdlDirAndFileUtilities {

@@ -1,7 +1,7 @@
 #include "lib/mdlErrorHandle.h"
 
-#include "rt/App.h"
 #include "rt/Error.h"
+#include "rt/MsgBox.h"
 #include "rt/Text.h"
 
 namespace mdlErrorHandle {

@@ -54,13 +54,6 @@ bool RetryFileStep(const std::wstring& sWhere, Step step) {
     if (AskFileErrorAction(sWhere, false) != 4) return false;
   }
 }
-// For a database lock error: the busy text in the system's own box, with the
-// lock text behind the details button "Сведения" and the buttons of
-// AskErrorAction; any other error: AskErrorAction.
-int32_t AskDbErrorAction(const std::wstring& sWhere, bool bAllowIgnore);
-// The busy question with Retry, Cancel and the exclamation icon (3 or 4), or
-// 0 with nothing shown for an error that is no lock error.
-int32_t AskDbLockRetry(const std::wstring& sWhere);
 // The Russian text of a database lock error (numbers 3000 to 3700), naming
 // the user and the computer from the description. lErrNumber 0 takes number
 // and description from the error state and writes them back; an empty
@@ -76,12 +69,5 @@ int32_t CancelToAbort(int32_t lResult);
 // sDescription, which is first filled from the error state when empty.
 std::wstring GetQuotedValue(const std::wstring& sKeyword, std::wstring& sDescription);
 std::wstring ExtractQuotedValue(const std::wstring& sDescription, const std::wstring& sKeyword);
-// mdlMsgBox::ShowMessageBox with its first eleven arguments and no automatic
-// close, tool tips or second details button.
-int32_t ShowErrorMsgBox(const std::wstring& sMainInfo, int32_t iStyle, bool bShowAddInfo,
-                        const std::wstring& sAddInfoCaption, const std::wstring& sAddInfo,
-                        int32_t mbAddInfoModalResult, int32_t lAddInfoHelpTopicId,
-                        bool bCheckBoxVisible, const std::wstring& sCheckBoxCaption,
-                        bool& bCheckBoxChecked, const std::wstring& sDlgCaption);
 
 }  // namespace mdlErrorHandle

@@ -2,8 +2,8 @@
 #include <windows.h>
 
 #include "lib/mdlErrorHandle.h"
-#include "rt/App.h"
 #include "rt/Error.h"
+#include "rt/MsgBox.h"
 #include "rt/Text.h"
 
 namespace mdlErrorHandle {

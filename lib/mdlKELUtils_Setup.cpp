@@ -15,6 +15,8 @@
 #include "rt/FileSystem.h"
 #include "rt/Handles.h"
 #include "rt/Locale.h"
+#include "rt/MessagePump.h"
+#include "rt/MsgBox.h"
 #include "rt/Text.h"
 
 using mdlDirAndFileUtilities::AddBackslash;
@@ -159,14 +161,13 @@ bool HasSetupRights() {
 
   const std::wstring library = folder + L"OLEAUT32.DLL";
   if (!IsFileExist(library)) return true;
-  HMODULE module = ::LoadLibraryA(rt::AnsiPath(library).c_str());
+  const rt::unique_hmodule module(::LoadLibraryA(rt::AnsiPath(library).c_str()));
   if (!module) return true;
   ok = true;
   using RegisterServer = HRESULT(STDAPICALLTYPE*)();
   if (auto registerServer =
-          reinterpret_cast<RegisterServer>(reinterpret_cast<void*>(::GetProcAddress(module, "DllRegisterServer"))))
+          reinterpret_cast<RegisterServer>(reinterpret_cast<void*>(::GetProcAddress(module.get(), "DllRegisterServer"))))
     ok = registerServer() == S_OK;
-  ::FreeLibrary(module);
   return ok;
 }
 

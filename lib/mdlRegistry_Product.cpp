@@ -6,8 +6,8 @@
 #include "lib/clsRegistry.h"
 #include "lib/mdlCommonUtils.h"
 #include "lib/mdlRegistry.h"
-#include "rt/App.h"
 #include "rt/Handles.h"
+#include "rt/MsgBox.h"
 #include "rt/Text.h"
 
 namespace mdlRegistry {

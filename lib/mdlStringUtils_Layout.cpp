@@ -9,9 +9,9 @@
 
 #include "lib/mdlStringUtils.h"
 #include "lib/mdlTypesUtils.h"
-#include "rt/App.h"
 #include "rt/Locale.h"
 #include "rt/Text.h"
+#include "rt/WindowText.h"
 
 namespace mdlStringUtils {
 

@@ -10,6 +10,7 @@
 #include "rt/FileSystem.h"
 #include "rt/Process.h"
 #include "rt/Text.h"
+#include "rt/WindowText.h"
 
 namespace mdlStringUtils {
 
@@ -28,9 +29,7 @@ BOOL CALLBACK FindEditorWindow(HWND hwnd, LPARAM param) {
   DWORD pid = 0;
   ::GetWindowThreadProcessId(hwnd, &pid);
   if (pid != search->ProcessId || !::IsWindowVisible(hwnd)) return TRUE;
-  char caption[512] = {};
-  ::GetWindowTextA(hwnd, caption, sizeof caption);
-  if (rt::UCase(rt::FromAnsiZ(caption)).find(search->Name) == std::wstring::npos) return TRUE;
+  if (rt::UCase(rt::WindowText(hwnd)).find(search->Name) == std::wstring::npos) return TRUE;
   search->Found = hwnd;
   return FALSE;
 }

@@ -11,9 +11,10 @@
 #include "lib/mdlINIUtils.h"
 #include "lib/mdlStringUtils.h"
 #include "lib/mdlTypesUtils.h"
-#include "rt/App.h"
 #include "rt/Error.h"
+#include "rt/Handles.h"
 #include "rt/Locale.h"
+#include "rt/MsgBox.h"
 #include "rt/Text.h"
 
 namespace mdlTypesUtils {
@@ -442,14 +443,13 @@ namespace {
 // vValue = vValue + step by the platform's variant arithmetic (VarAdd keeps
 // the type where the sum fits and widens it where it does not).
 void AddToValue(rt::Variant& vValue, int16_t step) {
-  VARIANT value = rt::ToPlatformVariant(vValue), one, sum;
+  const rt::unique_variant owned(rt::ToPlatformVariant(vValue));
+  VARIANT value = owned.get(), one;  // read, not changed
   ::VariantInit(&one);
-  ::VariantInit(&sum);
   V_VT(&one) = VT_I2;
   V_I2(&one) = step;
-  if (SUCCEEDED(::VarAdd(&value, &one, &sum))) vValue = rt::FromPlatformVariant(sum);
-  ::VariantClear(&value);
-  ::VariantClear(&sum);
+  rt::unique_variant sum;
+  if (SUCCEEDED(::VarAdd(&value, &one, sum.addressof()))) vValue = rt::FromPlatformVariant(sum.get());
 }
 
 }  // namespace

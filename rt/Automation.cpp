@@ -6,10 +6,6 @@
 
 namespace rt {
 
-AutoObject::~AutoObject() {
-  if (dispatch_) dispatch_->Release();
-}
-
 namespace {
 
 bool RecordHresult(HRESULT hr, const EXCEPINFO* info = nullptr) {
@@ -27,16 +23,14 @@ bool RecordHresult(HRESULT hr, const EXCEPINFO* info = nullptr) {
   return false;
 }
 
-Variant Wrap(VARIANT& v) {
-  if (V_VT(&v) == VT_DISPATCH) {
-    IDispatch* d = V_DISPATCH(&v);
-    if (d) d->AddRef();
-    ::VariantClear(&v);
+// The value of an answer; an object's reference passes to its AutoObject.
+Variant Wrap(unique_variant v) {
+  if (V_VT(&v.get()) == VT_DISPATCH) {
+    VARIANT object = v.release();
+    IDispatch* d = V_DISPATCH(&object);
     return d ? Variant(ObjectRef(std::make_shared<AutoObject>(d))) : Variant();
   }
-  Variant out = FromPlatformVariant(v);
-  ::VariantClear(&v);
-  return out;
+  return FromPlatformVariant(v.get());
 }
 
 bool Invoke(const AutoRef& object, const wchar_t* name, WORD flags, std::initializer_list<Variant> args,
@@ -49,26 +43,27 @@ bool Invoke(const AutoRef& object, const wchar_t* name, WORD flags, std::initial
   LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
   HRESULT hr = object->get()->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
   if (FAILED(hr)) return RecordHresult(hr);
-  // Arguments go in reverse order.
+  // Arguments go in reverse order; the call reads them from copies of what
+  // the owners hold.
+  std::vector<unique_variant> owned;
   std::vector<VARIANT> argv;
-  for (auto it = args.end(); it != args.begin();) argv.push_back(ToPlatformVariant(*--it));
+  for (auto it = args.end(); it != args.begin();) {
+    owned.emplace_back(ToPlatformVariant(*--it));
+    argv.push_back(owned.back().get());
+  }
   DISPPARAMS params{argv.data(), nullptr, static_cast<UINT>(argv.size()), 0};
   DISPID named = DISPID_PROPERTYPUT;
   if (flags == DISPATCH_PROPERTYPUT) {
     params.rgdispidNamedArgs = &named;
     params.cNamedArgs = 1;
   }
-  VARIANT answer;
-  ::VariantInit(&answer);
+  unique_variant answer;
   EXCEPINFO info{};
-  hr = object->get()->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, &answer, &info, nullptr);
-  for (VARIANT& v : argv) ::VariantClear(&v);
+  hr = object->get()->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, answer.addressof(), &info,
+                             nullptr);
+  const unique_bstr source(info.bstrSource), description(info.bstrDescription), helpFile(info.bstrHelpFile);
   const bool ok = SUCCEEDED(hr) || RecordHresult(hr, &info);
-  ::SysFreeString(info.bstrSource);
-  ::SysFreeString(info.bstrDescription);
-  ::SysFreeString(info.bstrHelpFile);
-  if (ok && result) *result = Wrap(answer);
-  ::VariantClear(&answer);
+  if (ok && result) *result = Wrap(std::move(answer));
   return ok;
 }
 
@@ -114,23 +109,24 @@ bool EnumerateItems(const AutoRef& collection, std::vector<Variant>& items) {
     return false;
   }
   DISPPARAMS none{nullptr, nullptr, 0, 0};
-  VARIANT answer;
-  ::VariantInit(&answer);
-  HRESULT hr = collection->get()->Invoke(DISPID_NEWENUM, IID_NULL, LOCALE_USER_DEFAULT,
-                                         DISPATCH_METHOD | DISPATCH_PROPERTYGET, &none, &answer, nullptr, nullptr);
-  if (FAILED(hr)) return RecordHresult(hr);
-  IEnumVARIANT* en = nullptr;
-  if (V_VT(&answer) == VT_UNKNOWN || V_VT(&answer) == VT_DISPATCH)
-    hr = V_UNKNOWN(&answer)->QueryInterface(IID_IEnumVARIANT, reinterpret_cast<void**>(&en));
-  else
-    hr = E_NOINTERFACE;
-  ::VariantClear(&answer);
-  if (FAILED(hr) || !en) return RecordHresult(FAILED(hr) ? hr : E_NOINTERFACE);
-  VARIANT item;
-  ::VariantInit(&item);
+  unique_com<IEnumVARIANT> en;
+  {
+    unique_variant answer;
+    HRESULT hr = collection->get()->Invoke(DISPID_NEWENUM, IID_NULL, LOCALE_USER_DEFAULT,
+                                           DISPATCH_METHOD | DISPATCH_PROPERTYGET, &none, answer.addressof(),
+                                           nullptr, nullptr);
+    if (FAILED(hr)) return RecordHresult(hr);
+    const VARIANT& enumerator = answer.get();  // an object that gives none is told, not followed
+    if ((V_VT(&enumerator) == VT_UNKNOWN || V_VT(&enumerator) == VT_DISPATCH) && V_UNKNOWN(&enumerator))
+      hr = V_UNKNOWN(&enumerator)->QueryInterface(IID_IEnumVARIANT, reinterpret_cast<void**>(en.addressof()));
+    else
+      hr = E_NOINTERFACE;
+    if (FAILED(hr) || !en) return RecordHresult(FAILED(hr) ? hr : E_NOINTERFACE);
+  }
+  unique_variant item;
   ULONG fetched = 0;
-  while (en->Next(1, &item, &fetched) == S_OK && fetched == 1) items.push_back(Wrap(item));
-  en->Release();
+  while (en.get()->Next(1, item.addressof(), &fetched) == S_OK && fetched == 1)
+    items.push_back(Wrap(std::move(item)));
   return true;
 }
 

@@ -12,27 +12,19 @@
 #include <string>
 #include <vector>
 
+#include "rt/Handles.h"
 #include "rt/Variant.h"
 
 namespace rt {
-
-namespace err {
-inline constexpr int32_t CannotCreateObject = 429;
-inline constexpr int32_t AutomationError = 440;
-inline constexpr int32_t ActionNotSupported = 445;
-}  // namespace err
 
 // One reference to an automation object, held by variants as an object.
 class AutoObject : public Object {
  public:
   explicit AutoObject(IDispatch* dispatch) : dispatch_(dispatch) {}  // takes over the reference
-  ~AutoObject() override;
-  AutoObject(const AutoObject&) = delete;
-  AutoObject& operator=(const AutoObject&) = delete;
-  IDispatch* get() const { return dispatch_; }
+  IDispatch* get() const { return dispatch_.get(); }
 
  private:
-  IDispatch* dispatch_;
+  unique_com<IDispatch> dispatch_;
 };
 using AutoRef = std::shared_ptr<AutoObject>;
 

@@ -15,10 +15,6 @@
 
 namespace rt {
 
-namespace err {
-inline constexpr int32_t KeyAlreadyAssociated = 457;
-}
-
 class Collection : public Object {
  public:
   int32_t Count() const { return static_cast<int32_t>(items_.size()); }

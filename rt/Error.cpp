@@ -28,6 +28,7 @@ std::wstring StandardErrorDescription(int32_t number) {
     case err::FileAlreadyExists: return L"File already exists";
     case err::DiskFull: return L"Disk full";
     case err::InputPastEnd: return L"Input past end of file";
+    case err::TooManyFiles: return L"Too many files";
     case err::DeviceUnavailable: return L"Device unavailable";
     case err::PermissionDenied: return L"Permission denied";
     case err::DiskNotReady: return L"Disk not ready";
@@ -55,7 +56,7 @@ int32_t MapWin32Error(DWORD code, FileOp op) {
     case ERROR_BAD_NET_NAME:             // 67
       return err::PathNotFound;
     case ERROR_TOO_MANY_OPEN_FILES:      // 4
-      return 67;                         // too many files
+      return err::TooManyFiles;
     case ERROR_ACCESS_DENIED:            // 5: a file is denied as "permission denied",
       return op == FileOp::Access || op == FileOp::Open || op == FileOp::Remove
                  ? err::PermissionDenied  //    a path as "path/file access error"

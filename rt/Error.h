@@ -35,7 +35,8 @@ void RaiseError(int32_t number, std::wstring description = {});
 // The standard description of a run-time error number.
 std::wstring StandardErrorDescription(int32_t number);
 
-// Run-time error numbers the library tests.
+// The run-time error numbers the library raises or tests: the one list of
+// them; code names a number here, never by its digits.
 namespace err {
 inline constexpr int32_t InvalidCall = 5;
 inline constexpr int32_t Overflow = 6;
@@ -50,13 +51,19 @@ inline constexpr int32_t DeviceIO = 57;
 inline constexpr int32_t FileAlreadyExists = 58;
 inline constexpr int32_t DiskFull = 61;
 inline constexpr int32_t InputPastEnd = 62;
+inline constexpr int32_t TooManyFiles = 67;
 inline constexpr int32_t DeviceUnavailable = 68;
 inline constexpr int32_t PermissionDenied = 70;
 inline constexpr int32_t DiskNotReady = 71;
 inline constexpr int32_t PathFileAccess = 75;
 inline constexpr int32_t PathNotFound = 76;
+inline constexpr int32_t InvalidUseOfNull = 94;
 inline constexpr int32_t ObjectRequired = 424;
+inline constexpr int32_t CannotCreateObject = 429;
+inline constexpr int32_t AutomationError = 440;
+inline constexpr int32_t ActionNotSupported = 445;
 inline constexpr int32_t EntryPointNotFound = 453;
+inline constexpr int32_t KeyAlreadyAssociated = 457;
 }  // namespace err
 
 // What kind of operation met a platform error; a few codes map by it.

@@ -171,9 +171,8 @@ std::wstring Format(const Variant& value, std::wstring_view pattern) {
   // has no fixed decimal and no decimal is shown (12 with "0.##" or "0."
   // gives "12."); a number ends with its last digit.
   if (!result.empty() && HasOnlyOptionalDecimals(pattern) && subject.IsNumeric()) {
-    wchar_t separator[8] = {};
-    ::GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, 8);
-    if (separator[0] && result.back() == separator[0]) result.pop_back();
+    const std::wstring separator = DecimalSeparator();
+    if (result.back() == separator[0]) result.pop_back();
   }
   return result;
 }

@@ -1,26 +1,41 @@
 #include "rt/Process.h"
 
-#include "rt/App.h"
 #include "rt/Error.h"
-#include "rt/FileSystem.h"
+#include "rt/MessagePump.h"
 #include "rt/Text.h"
 
 namespace rt {
 
-unique_handle StartProcess(const std::wstring& commandLine, const std::wstring& startDir) {
+bool LaunchProcess(const std::wstring& commandLine, const ProcessStart& how, unique_handle& process,
+                   DWORD& processId) {
   STARTUPINFOA si{};
   si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  // Exact, as paths are: a stand-in letter would start another program.
-  std::string line, dir;
-  if (!ToAnsiPath(commandLine, line) || !ToAnsiPath(startDir, dir)) return unique_handle();
-  if (!::CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        dir.empty() ? nullptr : dir.c_str(), &si, &pi)) {
-    RecordWin32Error(FileOp::Open);
-    return unique_handle();
+  if (how.ShowWindow >= 0) {
+    si.dwFlags = STARTF_USESHOWWINDOW;
+    si.wShowWindow = static_cast<WORD>(how.ShowWindow);
   }
+  PROCESS_INFORMATION pi{};
+  std::string line, dir;
+  if (!TryToAnsi(commandLine, line, true) || !TryToAnsi(how.StartDir, dir, true)) {
+    CaptureLastDllError(ERROR_INVALID_NAME);
+    return false;
+  }
+  const BOOL ok = ::CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, how.CreationFlags,
+                                   nullptr, dir.empty() ? nullptr : dir.c_str(), &si, &pi);
+  CaptureLastDllError();
+  if (!ok) return false;
   ::CloseHandle(pi.hThread);
-  return unique_handle(pi.hProcess);
+  process.reset(pi.hProcess);
+  processId = pi.dwProcessId;
+  return true;
+}
+
+unique_handle StartProcess(const std::wstring& commandLine, const std::wstring& startDir) {
+  unique_handle process;
+  DWORD processId = 0;
+  if (!LaunchProcess(commandLine, ProcessStart{-1, 0, startDir}, process, processId))
+    RecordWin32Error(FileOp::Open, ErrorState().LastDllError);
+  return process;
 }
 
 bool WaitProcess(HANDLE process, DWORD timeoutMs, DWORD& exitCode) {

@@ -9,6 +9,24 @@
 
 namespace rt {
 
+// How a program is started: the show command of its first window (-1: the
+// program's own choice), CreateProcessA's creation flags and its folder
+// (empty: ours).
+struct ProcessStart {
+  int ShowWindow = -1;
+  DWORD CreationFlags = 0;
+  std::wstring StartDir;
+};
+
+// The library's one launcher (CreateProcessA): starts commandLine and gives
+// its process handle and identifier. The command line and the folder cross
+// to the code page exactly, as names and paths do: a stand-in letter would
+// start another program. False, with LastDllError set (ERROR_INVALID_NAME
+// for a command line or folder without an exact form), when it cannot start;
+// ErrorState()'s number is left alone.
+bool LaunchProcess(const std::wstring& commandLine, const ProcessStart& how, unique_handle& process,
+                   DWORD& processId);
+
 // Starts commandLine (in startDir when it is not empty) and gives its process
 // handle; an empty handle, with ErrorState() set, when it cannot start.
 unique_handle StartProcess(const std::wstring& commandLine, const std::wstring& startDir = {});

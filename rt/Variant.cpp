@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "rt/Error.h"
+#include "rt/Handles.h"
 
 namespace rt {
 
@@ -73,9 +74,9 @@ VARIANT ToPlatformVariant(const Variant& value) {
           SAFEARRAY* sa = ::SafeArrayCreate(VT_VARIANT, 1, &bound);
           for (size_t i = 0; sa && i < x.Items.size(); ++i) {
             LONG index = x.LBound + static_cast<LONG>(i);
-            VARIANT item = ToPlatformVariant(x.Items[i]);
-            ::SafeArrayPutElement(sa, &index, &item);
-            ::VariantClear(&item);
+            const unique_variant item(ToPlatformVariant(x.Items[i]));
+            VARIANT copied = item.get();  // the array takes its own copy
+            ::SafeArrayPutElement(sa, &index, &copied);
           }
           V_VT(&v) = VT_ARRAY | VT_VARIANT; V_ARRAY(&v) = sa;
         }
@@ -111,16 +112,15 @@ Variant FromPlatformVariant(const VARIANT& v) {
     array.LBound = lo;
     VARTYPE element = V_VT(&v) & VT_TYPEMASK;
     for (LONG i = lo; i <= hi; ++i) {
-      VARIANT item;
-      ::VariantInit(&item);
+      unique_variant item;
+      VARIANT* raw = item.addressof();
       if (element == VT_VARIANT) {
-        ::SafeArrayGetElement(sa, &i, &item);
+        ::SafeArrayGetElement(sa, &i, raw);
       } else {
-        V_VT(&item) = element;
-        ::SafeArrayGetElement(sa, &i, &V_UI1(&item));
+        V_VT(raw) = element;
+        ::SafeArrayGetElement(sa, &i, &V_UI1(raw));
       }
-      array.Items.push_back(FromPlatformVariant(item));
-      ::VariantClear(&item);
+      array.Items.push_back(FromPlatformVariant(item.get()));
     }
     return array;
   }
@@ -141,7 +141,7 @@ void RaiseFromHresult(HRESULT hr) {
 
 bool ChangeType(const Variant& value, VarType type, Variant& out) {
   if (value.IsNull() && type != vbVariant && type != vbNull) {
-    RaiseError(94, L"Invalid use of Null");
+    RaiseError(err::InvalidUseOfNull, L"Invalid use of Null");
     return false;
   }
   if (type == vbVariant) {
@@ -152,18 +152,17 @@ bool ChangeType(const Variant& value, VarType type, Variant& out) {
     RaiseError(err::TypeMismatch);
     return false;
   }
-  VARIANT in = ToPlatformVariant(value), res;
-  ::VariantInit(&res);
+  const unique_variant in(ToPlatformVariant(value));
+  VARIANT source = in.get();  // read, not changed
+  unique_variant res;
   // Booleans read as "True" and "False", as the old run time writes them.
-  HRESULT hr = ::VariantChangeTypeEx(&res, &in, LOCALE_USER_DEFAULT, VARIANT_ALPHABOOL,
+  HRESULT hr = ::VariantChangeTypeEx(res.addressof(), &source, LOCALE_USER_DEFAULT, VARIANT_ALPHABOOL,
                                      static_cast<VARTYPE>(type));
-  ::VariantClear(&in);
   if (FAILED(hr)) {
     RaiseFromHresult(hr);
     return false;
   }
-  out = FromPlatformVariant(res);
-  ::VariantClear(&res);
+  out = FromPlatformVariant(res.get());
   return true;
 }
 

@@ -137,7 +137,8 @@ std::wstring CStr(const Variant& value, const std::wstring& fallback = {});
 int32_t CLng(const Variant& value, int32_t fallback = 0);
 
 // The platform's VARIANT and ours; arrays cross as SAFEARRAYs of VARIANT.
-// The VARIANT returned must be cleared by the caller (VariantClear).
+// The VARIANT returned belongs to the caller, who holds it in an
+// rt::unique_variant.
 VARIANT ToPlatformVariant(const Variant& value);
 Variant FromPlatformVariant(const VARIANT& value);
 

@@ -1,5 +1,6 @@
 #include "ui/ImageListContainerForm.h"
 
+#include "rt/Handles.h"
 #include "rt/Text.h"
 
 const std::array<std::wstring_view, 64> ImageListContainerForm::MenuBitmapKeys = {
@@ -71,18 +72,16 @@ void ImageListContainerForm::Form_Load() {
   menuBitmaps_ = std::make_unique<forms::ImageList>(ImageSize, ImageSize);
   for (std::wstring_view key : MenuBitmapKeys) {
     const std::string name = "ILB_" + rt::ToAnsi(key);
-    if (HANDLE bitmap = ::LoadImageA(module, name.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)) {
-      menuBitmaps_->AddBitmap(std::wstring(key), static_cast<HBITMAP>(bitmap));
-      ::DeleteObject(bitmap);
-    }
+    const rt::unique_hbitmap bitmap(
+        static_cast<HBITMAP>(::LoadImageA(module, name.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+    if (bitmap) menuBitmaps_->AddBitmap(std::wstring(key), bitmap.get());
   }
   icons_ = std::make_unique<forms::ImageList>(ImageSize, ImageSize);
   for (std::wstring_view key : IconKeys) {
     const std::string name = "ILI_" + rt::ToAnsi(key);
-    if (HANDLE icon = ::LoadImageA(module, name.c_str(), IMAGE_ICON, ImageSize, ImageSize, 0)) {
-      icons_->AddIcon(std::wstring(key), static_cast<HICON>(icon));
-      ::DestroyIcon(static_cast<HICON>(icon));
-    }
+    const rt::unique_hicon icon(
+        static_cast<HICON>(::LoadImageA(module, name.c_str(), IMAGE_ICON, ImageSize, ImageSize, 0)));
+    if (icon) icons_->AddIcon(std::wstring(key), icon.get());
   }
   handCursor_ = static_cast<HCURSOR>(
       ::LoadImageA(module, "HAND_CURSOR", IMAGE_CURSOR, 0, 0, LR_DEFAULTSIZE | LR_SHARED));

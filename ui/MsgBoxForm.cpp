@@ -5,36 +5,86 @@
 
 #include "lib/mdlStringUtils.h"
 #include "rt/App.h"
+#include "rt/MousePointer.h"
+#include "rt/MsgBox.h"
 #include "ui/mdlGraphics.h"
 
 namespace {
 
-constexpr int kButtonWidth = 1170, kButtonHeight = 375;
+// The box's measures, twips. Every standard and additional button is
+// kButtonWidth x kButtonHeight unless a long caption widens an additional
+// one; the buttons of the row stand kButtonGap apart.
+constexpr int kButtonWidth = 1170, kButtonHeight = 375, kButtonGap = 75;
+// The room a widened additional button leaves around its caption.
+constexpr int kCaptionPadding = 225;
+// The client width of a box whose row is one button; each further button
+// widens it by a button and a gap.
+constexpr int kOneButtonClientWidth = 3100;
+// The row ends this far from the client area's right edge.
+constexpr int kRowRightMargin = 225;
+// Between the text area and the row, the row and the check box, and the
+// last of them and the bottom edge.
+constexpr int kVerticalGap = 120;
+
+// A message longer than this is as wide as a row of kLongMessageButtons
+// buttons, whatever its row holds.
+constexpr size_t kLongMessageLength = 255;
+constexpr int kLongMessageButtons = 4;
+// The message is broken into lines of at most kLineLength characters, and
+// at most kMaxLines of them are shown.
+constexpr int16_t kLineLength = 110, kMaxLines = 100;
 
 // Captions of cmdButton(1) to cmdButton(7): the index is the result code.
 const wchar_t* const kButtonCaptions[] = {L"ОК",     L"Отмена", L"С&топ", L"По&втор",
                                           L"&Пропустить", L"&Да", L"&Нет"};
 
-// One button set: the buttons in row order, whether the box may be closed
-// without an answer, and the result such a close gives.
+// One button set: the buttons in row order (by index), whether the box may
+// be closed without an answer, and the result such a close gives.
 struct ButtonSet {
-  int Buttons[3];
+  std::array<int, 3> Buttons;
   int16_t Count;
   bool CanClose;
   int32_t Preset;
 };
 
-// Sets 6 and 7 do not exist; they are shown as OK only, so that such a box
-// still has an answer and can be closed.
-const ButtonSet kButtonSets[8] = {
-    {{1, 0, 0}, 1, true, 1},  {{1, 2, 0}, 2, true, 2},  {{3, 4, 5}, 3, false, 0},
-    {{6, 7, 2}, 3, true, 2},  {{6, 7, 0}, 2, false, 0}, {{4, 2, 0}, 2, true, 2},
-    {{1, 0, 0}, 1, true, 1},  {{1, 0, 0}, 1, true, 1},
+// The button set is iStyle's lowest three bits. Sets 6 and 7 do not exist;
+// they are shown as OK only, so that such a box still has an answer and can
+// be closed.
+constexpr int32_t kButtonSetBits = 7;
+using mdlMsgBox::mbOK, mdlMsgBox::mbCancel, mdlMsgBox::mbAbort, mdlMsgBox::mbRetry,
+    mdlMsgBox::mbIgnore, mdlMsgBox::mbYes, mdlMsgBox::mbNo;
+const ButtonSet kButtonSets[kButtonSetBits + 1] = {
+    {{mbOK, 0, 0}, 1, true, mbOK},                    // MB_OK
+    {{mbOK, mbCancel, 0}, 2, true, mbCancel},         // MB_OKCANCEL
+    {{mbAbort, mbRetry, mbIgnore}, 3, false, 0},      // MB_ABORTRETRYIGNORE
+    {{mbYes, mbNo, mbCancel}, 3, true, mbCancel},     // MB_YESNOCANCEL
+    {{mbYes, mbNo, 0}, 2, false, 0},                  // MB_YESNO
+    {{mbRetry, mbCancel, 0}, 2, true, mbCancel},      // MB_RETRYCANCEL
+    {{mbOK, 0, 0}, 1, true, mbOK},
+    {{mbOK, 0, 0}, 1, true, mbOK},
 };
 
 }  // namespace
 
-MsgBoxForm::MsgBoxForm() : Form("MsgBoxForm", {0, 0, 5130, 2955}) {
+MsgBoxForm::MsgBoxForm(const mdlMsgBox::MessageBoxCall& call)
+    : Form("MsgBoxForm", {0, 0, 5130, 2955}),
+      sMainInfo(call.sMainInfo),
+      sAddInfo(call.sAddInfo),
+      iStyle(call.iStyle),
+      bNoAddInfo(!call.bShowAddInfo),
+      sAddInfoCaption(call.sAddInfoCaption),
+      sAddInfoToolTip(call.sAddInfoToolTip),
+      lAddInfoHelpTopicId(call.lAddInfoHelpTopicId),
+      mbAddInfoModalResult(call.mbAddInfoModalResult),
+      sAddInfo2Caption(call.sAddInfo2Caption),
+      sAddInfo2ToolTip(call.sAddInfo2ToolTip),
+      mbAddInfo2ModalResult(call.mbAddInfo2ModalResult),
+      bCheckBoxVisible(call.bCheckBoxVisible),
+      sCheckBoxCaption(call.bCheckBoxVisible ? call.sCheckBoxCaption : std::wstring()),
+      sDlgCaption(call.sDlgCaption),
+      bAutoHide(call.bAutoHide),
+      lAutoHideSeconds(call.lAutoHideSeconds),
+      bCheckBoxChecked(call.bCheckBoxVisible && call.bCheckBoxChecked) {
   SetBorderStyle(forms::BorderStyle::FixedDialog);
   SetShowInTaskbar(false);
   SetStartUpPosition(forms::StartUpPosition::CenterOwner);
@@ -55,7 +105,7 @@ MsgBoxForm::MsgBoxForm() : Form("MsgBoxForm", {0, 0, 5130, 2955}) {
     button.SetCaption(kButtonCaptions[i - 1]);
     button.Click = [this, i] { StandardButtonClick(i); };
   }
-  cmdButton(2).SetCancel(true);
+  cmdButton(mbCancel).SetCancel(true);
   const wchar_t* const addInfoCaptions[] = {L"Сведения", L"Сведения 2"};
   for (int i = 0; i <= 1; ++i) {
     forms::Button& button = cmdAddInfo.Add(i, {0, 0, kButtonWidth, kButtonHeight});
@@ -102,51 +152,77 @@ int32_t MsgBoxForm::SetAddInfoCaption(int index, const std::wstring& caption,
                                       const std::wstring& toolTip) {
   forms::Button& button = cmdAddInfo(index);
   // Longer than the default caption ("Сведения", "Сведения 2"): as wide as
-  // the text, and how much wider than the standard button beside it.
+  // the text, and how much wider than the standard button beside it (less
+  // wide, when its letters are narrow).
   const size_t defaultLength = button.Caption().size();
   button.SetCaption(caption);
   button.SetToolTipText(toolTip);
   if (caption.size() <= defaultLength) return 0;
-  button.SetWidth(TextWidth(caption) + 225);
+  button.SetWidth(TextWidth(caption) + kCaptionPadding);
   return button.Width() - cmdButton(index + 1).Width();
 }
 
 void MsgBoxForm::SetButtonSet() {
-  const ButtonSet& set = kButtonSets[iStyle & 7];
+  const ButtonSet& set = kButtonSets[iStyle & kButtonSetBits];
+  // MB_DEFBUTTON2 wins over MB_DEFBUTTON3, which only a row of three knows.
   int defaultPosition = 1;
-  if (iStyle & 256)
+  if (iStyle & MB_DEFBUTTON2)
     defaultPosition = set.Count >= 2 ? 2 : 1;
-  else if ((iStyle & 512) && set.Count == 3)
+  else if ((iStyle & MB_DEFBUTTON3) && set.Count == 3)
     defaultPosition = 3;
-  for (int p = 1; p <= set.Count; ++p) {
-    cmdButton(set.Buttons[p - 1])
-        .SetTag(std::wstring(L"+") + (p == defaultPosition ? L"d" : L"") + std::to_wstring(p));
-  }
+  iRowButtons = set.Buttons;
+  iDefaultButton = set.Buttons[defaultPosition - 1];
   iButtonsCount = set.Count;
   bCanClose = set.CanClose;
   // While closing is refused the close item is grey, as in the platform's box.
   SetCloseEnabled(bCanClose);
   if (set.Preset != 0) mbResult = set.Preset;
-  cmdButton.ForEach([](forms::Button& button) {
-    if (button.Tag().find(L'+') == std::wstring::npos) button.SetVisible(false);
+  cmdButton.ForEach([this](forms::Button& button) {
+    if (std::find(iRowButtons.begin(), iRowButtons.end(), button.Index()) == iRowButtons.end())
+      button.SetVisible(false);
   });
   lIconId = mdlGraphics::GetSystemIconId(iStyle);
 }
 
 void MsgBoxForm::SetMainText() {
-  int16_t width = 0;
-  if (sMainInfo.size() > 255 || (iButtonsCount >= 1 && iButtonsCount <= 4)) width = 110;
+  // Lines broken after the last blank within the width, a word longer than
+  // a line cut at the width, no blanks added, the last allowed line filled
+  // and what the lines cannot hold dropped.
   std::wstring rest;
-  int16_t firstLineWidth = 0;
-  lblMainInfo.SetCaption(mdlStringUtils::WrapText(sMainInfo, 100, width, 0, true, true, rest,
-                                                   false, false, firstLineWidth, false));
+  int16_t firstLineWidth = 0;  // as wide as the others
+  lblMainInfo.SetCaption(mdlStringUtils::WrapText(
+      sMainInfo, kMaxLines, kLineLength, /*iMaxTotalLen=*/0, /*bNoPadding=*/true,
+      /*bFillLastLine=*/true, rest, /*bReflowLongLines=*/false, /*bTotalLenOnLastLine=*/false,
+      firstLineWidth, /*bEmptyIfNoBreak=*/false));
   lblMainInfo.Refresh();
 }
 
-void MsgBoxForm::ArrangeControls() {
-  const int W = cmdButton(1).Width();
-  const int E0 = lAddInfoExtraWidth, E1 = lAddInfo2ExtraWidth;
+int MsgBoxForm::RowWidth(int buttonWidth) const {
+  return iButtonsCount * (buttonWidth + kButtonGap) - kButtonGap + lAddInfoExtraWidth +
+         lAddInfo2ExtraWidth;
+}
 
+int MsgBoxForm::NeededClientWidth(int buttonWidth) const {
+  int width;
+  if (sMainInfo.size() > kLongMessageLength)
+    width = kOneButtonClientWidth + (kLongMessageButtons - 1) * (buttonWidth + kButtonGap);
+  else if (iButtonsCount < 2)
+    width = kOneButtonClientWidth;
+  else
+    width = kOneButtonClientWidth + (iButtonsCount - 1) * (buttonWidth + kButtonGap) +
+            lAddInfoExtraWidth + lAddInfo2ExtraWidth;
+  // A row wider than that (a long message's row of more than four buttons
+  // or widened ones, or a widened additional button that is hidden) keeps
+  // its margin on the left too, never running off the box.
+  width = std::max(width, kRowRightMargin + RowWidth(buttonWidth) + kRowRightMargin);
+  // The message with a margin on its right as wide as the icon's on its left.
+  width = std::max(width, lblMainInfo.Left() + lblMainInfo.Width() + pctStyle.Left());
+  if (bCheckBoxVisible)
+    width = std::max(width, chkNoMsgInFuture.Width() + 2 * chkNoMsgInFuture.Left());
+  return width;
+}
+
+void MsgBoxForm::ArrangeControls() {
   mdlGraphics::DrawSystemIcon(pctStyle.hDC(), 0, 0, lIconId);
   pctStyle.Refresh();
 
@@ -160,36 +236,26 @@ void MsgBoxForm::ArrangeControls() {
     else
       ++iButtonsCount;
   }
-  const int n = iButtonsCount;
 
-  int A;
-  if (sMainInfo.size() > 255)
-    A = 3100 + 3 * (W + 75);
-  else
-    A = n < 2 ? 3100 : 3100 + (n - 1) * (W + 75) + E0 + E1;
-  A = std::max(A, lblMainInfo.Left() + lblMainInfo.Width() + pctStyle.Left());
-  if (bCheckBoxVisible) {
-    // The design width holds the default caption in the font it was drawn
-    // in; the box is as wide as the caption it shows needs in this font.
+  // The design width holds the default caption in the font it was drawn
+  // in; the check box is as wide as the caption it shows needs in this font.
+  if (bCheckBoxVisible)
     FitCheckBoxToCaption(sCheckBoxCaption.empty() ? chkNoMsgInFuture.Caption() : sCheckBoxCaption);
-    A = std::max(A, chkNoMsgInFuture.Width() + 2 * chkNoMsgInFuture.Left());
-  }
+  const int buttonWidth = cmdButton(1).Width();
+  const int clientWidth = NeededClientWidth(buttonWidth);
 
-  int L = A - (n * (W + 75) + E0 + E1 + 150);
-  for (int p = 1; p <= n; ++p) {
-    const wchar_t digit = static_cast<wchar_t>(L'0' + p);
-    for (int i = 1; i <= 7; ++i) {
-      const std::wstring& tag = cmdButton(i).Tag();
-      if (tag.find(L'+') != std::wstring::npos && tag.find(digit) != std::wstring::npos) {
-        cmdButton(i).SetLeft(L);
-        L += cmdButton(i).Width() + 75;
-        break;
-      }
-    }
+  // The row, standard buttons first, ends kRowRightMargin from the right
+  // edge. It is reckoned with the extra widths the additional buttons'
+  // captions asked for, shown or not.
+  int left = clientWidth - kRowRightMargin - RowWidth(buttonWidth);
+  for (int index : iRowButtons) {
+    if (index == 0) continue;
+    cmdButton(index).SetLeft(left);
+    left += cmdButton(index).Width() + kButtonGap;
   }
   if (!bNoAddInfo) {
-    cmdAddInfo(0).SetLeft(L);
-    cmdAddInfo(1).SetLeft(L + cmdAddInfo(0).Width() + 75);
+    cmdAddInfo(0).SetLeft(left);
+    cmdAddInfo(1).SetLeft(left + cmdAddInfo(0).Width() + kButtonGap);
   }
 
   if (!bCheckBoxVisible)
@@ -197,18 +263,19 @@ void MsgBoxForm::ArrangeControls() {
   else if (!sCheckBoxCaption.empty())
     chkNoMsgInFuture.SetCaption(sCheckBoxCaption);
 
+  // The text area: the message with as much room above as below it.
   pctMain.SetHeight(2 * lblMainInfo.Top() + lblMainInfo.Height());
-  const int T = pctMain.Height() + 120;
-  cmdButton.ForEach([T](forms::Button& button) { button.SetTop(T); });
-  cmdAddInfo(0).SetTop(cmdButton(1).Top());
-  cmdAddInfo(1).SetTop(cmdButton(2).Top());
-  chkNoMsgInFuture.SetTop(cmdAddInfo(0).Top() + cmdAddInfo(0).Height() + 120);
+  // The row below it (hidden buttons too), the check box below the row.
+  const int rowTop = pctMain.Height() + kVerticalGap;
+  cmdButton.ForEach([rowTop](forms::Button& button) { button.SetTop(rowTop); });
+  cmdAddInfo.ForEach([rowTop](forms::Button& button) { button.SetTop(rowTop); });
+  chkNoMsgInFuture.SetTop(rowTop + cmdAddInfo(0).Height() + kVerticalGap);
 
-  SetWidth(A + (Width() - ScaleWidth()));
+  SetWidth(clientWidth + (Width() - ScaleWidth()));
   chkNoMsgInFuture.SetWidth(ScaleWidth() - chkNoMsgInFuture.Left());
-  const int D = bCheckBoxVisible ? chkNoMsgInFuture.Top() + chkNoMsgInFuture.Height()
-                                 : cmdAddInfo(0).Top() + cmdAddInfo(0).Height();
-  SetHeight(D + 120 + (Height() - ScaleHeight()));
+  const forms::Control& lowest = bCheckBoxVisible ? static_cast<forms::Control&>(chkNoMsgInFuture)
+                                                  : cmdAddInfo(0);
+  SetHeight(lowest.Top() + lowest.Height() + kVerticalGap + (Height() - ScaleHeight()));
   FitIntoWorkArea();
 }
 
@@ -243,12 +310,9 @@ void MsgBoxForm::FitIntoWorkArea() {
 }
 
 void MsgBoxForm::Form_Activate() {
-  for (int i = 1; i <= 7; ++i) {
-    if (cmdButton(i).Tag().find(L'd') != std::wstring::npos) {
-      cmdButton(i).SetDefault(true);
-      cmdButton(i).SetFocus();
-      break;
-    }
+  if (iDefaultButton != 0) {
+    cmdButton(iDefaultButton).SetDefault(true);
+    cmdButton(iDefaultButton).SetFocus();
   }
   if (oAutoHideTimer && !oAutoHideTimer->TimerIsOn()) oAutoHideTimer->StartTimer();
 }
@@ -284,7 +348,7 @@ void MsgBoxForm::AutoHideTick() {
     oAutoHideTimer->StopTimer();
     oAutoHideTimer.reset();
   }
-  mbResult = 2;  // Cancel
+  mbResult = mbCancel;
   Unload();
 }
 

@@ -1,24 +1,29 @@
 // The system's own message box: the message with its icon, up to three
 // standard buttons, up to two additional buttons, a "do not show again"
 // check box and an optional automatic close. Made anew for every message by
-// mdlMsgBox::ShowMsgBoxForm: set the public fields, Show it modally, read
-// mbResult and bCheckBoxChecked.
+// mdlMsgBox::ShowMsgBoxForm from the call: Show it modally, read mbResult
+// and bCheckBoxChecked.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "forms/Form.h"
 #include "ui/clsTimer.h"
+#include "ui/mdlMsgBox.h"
 #include "ui/mdlTimer.h"
 
 class MsgBoxForm : public forms::Form, public mdlTimer::TimerOwner {
  public:
-  MsgBoxForm();
+  // The properties below are taken from the call: bNoAddInfo is the
+  // opposite of bShowAddInfo, the check box's state and caption count only
+  // with a visible check box, an empty caption keeps the default.
+  explicit MsgBoxForm(const mdlMsgBox::MessageBoxCall& call);
   ~MsgBoxForm() override;
 
-  // Set before the form is shown.
+  // What the box shows.
   std::wstring sMainInfo;
   std::wstring sAddInfo;
   int32_t iStyle = 0;
@@ -55,6 +60,10 @@ class MsgBoxForm : public forms::Form, public mdlTimer::TimerOwner {
   void SetButtonSet();
   void SetMainText();
   void ArrangeControls();
+  // The width the row of buttons is reckoned at, twips.
+  int RowWidth(int buttonWidth) const;
+  // The client width the message, the row of buttons and the check box need.
+  int NeededClientWidth(int buttonWidth) const;
   void FitCheckBoxToCaption(const std::wstring& caption);
   void FitIntoWorkArea();
   void StandardButtonClick(int index);
@@ -62,6 +71,11 @@ class MsgBoxForm : public forms::Form, public mdlTimer::TimerOwner {
   void AutoHideTick();
 
   bool bCanClose = false;
+  // The standard buttons of the row, left to right, by index (the result
+  // code; 0 where the row has no button there), and the default one (0: none).
+  std::array<int, 3> iRowButtons{};
+  int iDefaultButton = 0;
+  // The buttons in the row: the standard ones, and each shown additional one.
   int16_t iButtonsCount = 0;
   int32_t lAddInfoExtraWidth = 0;
   int32_t lAddInfo2ExtraWidth = 0;

@@ -17,7 +17,6 @@ namespace {
 constexpr int kRowGap = 105;
 // The smallest row: one line of the design's font.
 constexpr int kRowHeight = 195;
-constexpr UINT_PTR kFrameSubclass = 1;
 
 int ScrollBarWidth() { return forms::TwipsX(::GetSystemMetrics(SM_CXVSCROLL)); }
 
@@ -92,6 +91,10 @@ void OptionsDialog::ApplyDesign() {
   lblOptionTest.Move(4785, -60, 90, 195);
 }
 
+OptionsDialogAnswer OptionsDialog::GetOptionFromOptionsDialog(const OptionsDialogCall& call) {
+  return srv_->GetOptionFromOptionsDialog(call);
+}
+
 rt::Variant OptionsDialog::GetOptionFromOptionsDialog(
     bool bReturnTag, int16_t iOptionCount, const std::wstring& sOptionCaptions,
     const std::wstring& sDialogCaption, const std::wstring& sFrameCaption, int16_t iCancelMode,
@@ -117,7 +120,7 @@ int OptionsDialog::LineHeight() const {
 std::wstring OptionsDialog::WrapText(const std::wstring& text, int lWidth) const {
   const int width = std::max(1, forms::PixelsX(lWidth));
   rt::window_dc dc(nullptr);
-  HGDIOBJ old = ::SelectObject(dc.get(), Font());
+  const rt::unique_selection font = rt::SelectInto(dc.get(), Font());
   auto wide = [&](std::wstring_view part) {
     const std::string ansi = rt::ToAnsi(part);
     SIZE size{};
@@ -156,7 +159,6 @@ std::wstring OptionsDialog::WrapText(const std::wstring& text, int lWidth) const
     out.append(rest);
     start = end + 1;
   }
-  ::SelectObject(dc.get(), old);
   return out;
 }
 
@@ -225,8 +227,9 @@ void OptionsDialog::LimitOptList(int lHeight) {
   if (scroll && !scrollBar_) {
     scrollBar_ = ::CreateWindowExA(0, "SCROLLBAR", "", WS_CHILD | WS_VISIBLE | SBS_VERT, 0, 0, 0, 0,
                                    Frame1.hWnd(), nullptr, ::GetModuleHandleA(nullptr), nullptr);
-    ::SetWindowSubclass(Frame1.hWnd(), &OptionsDialog::FrameProc, kFrameSubclass,
-                        reinterpret_cast<DWORD_PTR>(this));
+    Frame1.SetMessageHook(this, [this](UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+      return FrameProc(msg, wParam, lParam, result);
+    });
     WrapOptions();  // the bar takes its room from the text
   } else if (!scroll && scrollBar_) {
     ::DestroyWindow(scrollBar_);
@@ -287,12 +290,11 @@ void OptionsDialog::ShowOptions() {
   ::SetScrollInfo(scrollBar_, SB_CTL, &info, TRUE);
 }
 
-LRESULT CALLBACK OptionsDialog::FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                          DWORD_PTR data) {
-  auto* self = reinterpret_cast<OptionsDialog*>(data);
-  if (msg == WM_VSCROLL && self->scrollBar_ && reinterpret_cast<HWND>(lParam) == self->scrollBar_) {
-    int first = self->first_;
-    const int page = std::max(1, self->rowsShown_ - 1);
+bool OptionsDialog::FrameProc(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  result = 0;
+  if (msg == WM_VSCROLL && scrollBar_ && reinterpret_cast<HWND>(lParam) == scrollBar_) {
+    int first = first_;
+    const int page = std::max(1, rowsShown_ - 1);
     switch (LOWORD(wParam)) {
       case SB_LINEUP: --first; break;
       case SB_LINEDOWN: ++first; break;
@@ -305,20 +307,20 @@ LRESULT CALLBACK OptionsDialog::FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LP
         SCROLLINFO info{};
         info.cbSize = sizeof info;
         info.fMask = SIF_TRACKPOS;
-        ::GetScrollInfo(self->scrollBar_, SB_CTL, &info);
+        ::GetScrollInfo(scrollBar_, SB_CTL, &info);
         first = info.nTrackPos;
         break;
       }
-      default: return 0;
+      default: return true;
     }
-    self->ScrollOptList(first);
-    return 0;
+    ScrollOptList(first);
+    return true;
   }
-  if (msg == WM_MOUSEWHEEL && self->scrollBar_) {
-    self->ScrollOptList(self->first_ - 3 * GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA);
-    return 0;
+  if (msg == WM_MOUSEWHEEL && scrollBar_) {
+    ScrollOptList(first_ - 3 * GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA);
+    return true;
   }
-  return ::DefSubclassProc(hwnd, msg, wParam, lParam);
+  return false;
 }
 
 void OptionsDialog::MoveCheck(bool bForward) {

@@ -20,9 +20,8 @@
 #include "forms/Frame.h"
 #include "forms/OptionButton.h"
 #include "rt/Variant.h"
+#include "ui/clsOptDialogsSrv.h"
 #include "ui/mdlGraphics.h"
-
-class clsOptDialogsSrv;
 
 class OptionsDialog : public forms::Form, public mdlGraphics::FormWithIconId {
  public:
@@ -35,6 +34,9 @@ class OptionsDialog : public forms::Form, public mdlGraphics::FormWithIconId {
   // vNoDlgInFuture, when given, shows the check box in that state and
   // receives its state after an accepted choice. sDisabledOptions: indexes
   // separated by commas ("1,3").
+  //   dlg.GetOptionFromOptionsDialog({.iOptionCount = 2, .sOptionCaptions = L"Да\tНет"});
+  OptionsDialogAnswer GetOptionFromOptionsDialog(const OptionsDialogCall& call);
+  // The positional form of the same call (the OK button keeps "OK").
   rt::Variant GetOptionFromOptionsDialog(
       bool bReturnTag, int16_t iOptionCount, const std::wstring& sOptionCaptions,
       const std::wstring& sDialogCaption = L"Сделайте выбор", const std::wstring& sFrameCaption = {},
@@ -116,8 +118,8 @@ class OptionsDialog : public forms::Form, public mdlGraphics::FormWithIconId {
   void WrapOptions();
   // The largest first_ that still fills the list.
   int LastFirstOption() const;
-  static LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                    DWORD_PTR data);
+  // The frame's hook while the scroll bar is shown: its scrolling and the wheel.
+  bool FrameProc(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
   bool designApplied_ = false;
   std::vector<std::wstring> options_;  // the captions as given
   std::vector<std::wstring> lines_;    // broken into lines

@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "rt/App.h"
+#include "rt/MessagePump.h"
+#include "rt/MousePointer.h"
 #include "rt/Text.h"
 #include "ui/OptionsDialog.h"
 #include "ui/mdlFormLayout.h"
@@ -26,51 +28,46 @@ std::wstring NextItem(std::wstring& rest) {
 
 }  // namespace
 
-rt::Variant clsOptDialogsSrv::GetOptionFromOptionsDialog(
-    bool bReturnTag, int16_t iOptionCount_, const std::wstring& sOptionCaptions_,
-    const std::wstring& sDialogCaption_, const std::wstring& sFrameCaption_, int16_t iCancelMode_,
-    const std::wstring& sOptionTags_, bool bInitByTag_, const std::optional<rt::Variant>& vInitVar,
-    const std::wstring& sProlog_, bool* vNoDlgInFuture, const std::wstring& sNoDlgInFutureCaption,
-    const std::wstring& sEpilog_, const std::wstring& sDisabledOptions_,
-    const std::wstring& sInitOKButtonCaption, int32_t lHelpContextId_) {
-  iOptionCount = iOptionCount_;
-  sOptionCaptions = sOptionCaptions_;
-  sDialogCaption = sDialogCaption_;
-  sFrameCaption = sFrameCaption_;
-  iCancelMode = iCancelMode_;
-  sOptionTags = sOptionTags_;
-  bInitByTag = bInitByTag_;
-  sProlog = sProlog_;
-  sEpilog = sEpilog_;
-  sDisabledOptions = sDisabledOptions_;
-  sOKCaption = sInitOKButtonCaption;
-  lHelpContextId = lHelpContextId_;
+OptionsDialogAnswer clsOptDialogsSrv::GetOptionFromOptionsDialog(const OptionsDialogCall& call) {
+  oCall = call;
   cOptions.clear();
   cTags.clear();
   bAccepted = false;
 
-  if (vInitVar) {
-    if (bInitByTag) {
-      SelectedTag = rt::CStr(*vInitVar, SelectedTag);
+  if (oCall.vInitVar) {
+    if (oCall.bInitByTag) {
+      SelectedTag = rt::CStr(*oCall.vInitVar, SelectedTag);
     } else {
       rt::Variant index;
-      if (rt::ChangeType(*vInitVar, rt::vbInteger, index))
+      if (rt::ChangeType(*oCall.vInitVar, rt::vbInteger, index))
         iSelectedOption = index.As<int16_t>();
     }
   }
-  bCheckBoxVisible = vNoDlgInFuture != nullptr;
-  bCheckBoxState = vNoDlgInFuture ? *vNoDlgInFuture : false;
-  sCheckBoxCaption = sNoDlgInFutureCaption;
 
   frmClient.Show(forms::ShowMode::Modal);
 
-  rt::Variant result = bReturnTag ? rt::Variant(SelectedTag) : rt::Variant(iSelectedOption);
-  if (vNoDlgInFuture) *vNoDlgInFuture = bCheckBoxState;
-  return result;
+  return {oCall.bReturnTag ? rt::Variant(SelectedTag) : rt::Variant(iSelectedOption),
+          oCall.vNoDlgInFuture};
+}
+
+rt::Variant clsOptDialogsSrv::GetOptionFromOptionsDialog(
+    bool bReturnTag, int16_t iOptionCount, const std::wstring& sOptionCaptions,
+    const std::wstring& sDialogCaption, const std::wstring& sFrameCaption, int16_t iCancelMode,
+    const std::wstring& sOptionTags, bool bInitByTag, const std::optional<rt::Variant>& vInitVar,
+    const std::wstring& sProlog, bool* vNoDlgInFuture, const std::wstring& sNoDlgInFutureCaption,
+    const std::wstring& sEpilog, const std::wstring& sDisabledOptions,
+    const std::wstring& sInitOKButtonCaption, int32_t lHelpContextId) {
+  const OptionsDialogAnswer answer = GetOptionFromOptionsDialog(OptionsDialogCall{
+      bReturnTag, iOptionCount, sOptionCaptions, sDialogCaption, sFrameCaption, iCancelMode,
+      sOptionTags, bInitByTag, vInitVar, sProlog,
+      vNoDlgInFuture ? std::optional<bool>(*vNoDlgInFuture) : std::nullopt, sNoDlgInFutureCaption,
+      sEpilog, sDisabledOptions, sInitOKButtonCaption, lHelpContextId});
+  if (vNoDlgInFuture) *vNoDlgInFuture = answer.NoDlgInFuture.value_or(*vNoDlgInFuture);
+  return answer.Result;
 }
 
 bool clsOptDialogsSrv::OptionEnabled(int16_t iOption) const {
-  return (L"," + sDisabledOptions + L",").find(L"," + std::to_wstring(iOption) + L",") ==
+  return (L"," + oCall.sDisabledOptions + L",").find(L"," + std::to_wstring(iOption) + L",") ==
          std::wstring::npos;
 }
 
@@ -78,16 +75,16 @@ void clsOptDialogsSrv::OnFormLoad() {
   OptionsDialog& frm = frmClient;
   lSavedMousePointer = rt::GetScreenMousePointer();
 
-  frm.SetCaption(sDialogCaption.empty() ? rt::AppTitle() : sDialogCaption);
-  frm.Frame1.SetCaption(sFrameCaption);
-  if (!sOKCaption.empty()) frm.cmdOK.SetCaption(sOKCaption);
+  frm.SetCaption(oCall.sDialogCaption.empty() ? rt::AppTitle() : oCall.sDialogCaption);
+  frm.Frame1.SetCaption(oCall.sFrameCaption);
+  if (!oCall.sInitOKButtonCaption.empty()) frm.cmdOK.SetCaption(oCall.sInitOKButtonCaption);
 
   frm.lblOptionTest.SetCaption(std::wstring(100, L'o'));
   frm.lblOptionTest.Refresh();
   const int16_t wOptionSymbol = static_cast<int16_t>(frm.lblOptionTest.Width() / 100);
 
-  std::wstring captions = sOptionCaptions, tags = sOptionTags;
-  for (int i = 0; i < iOptionCount; ++i) {
+  std::wstring captions = oCall.sOptionCaptions, tags = oCall.sOptionTags;
+  for (int i = 0; i < oCall.iOptionCount; ++i) {
     cOptions.push_back(NextItem(captions));
     cTags.push_back(NextItem(tags));
   }
@@ -95,7 +92,8 @@ void clsOptDialogsSrv::OnFormLoad() {
 
   for (int i = 0; i < static_cast<int>(cOptions.size()); ++i) {
     if (!OptionEnabled(static_cast<int16_t>(i))) continue;
-    const bool wanted = bInitByTag ? rt::UCase(cTags[i]) == rt::UCase(SelectedTag) : iSelectedOption == i;
+    const bool wanted = oCall.bInitByTag ? rt::UCase(cTags[i]) == rt::UCase(SelectedTag)
+                                         : iSelectedOption == i;
     if (wanted) {
       frm.SetSelectedOption(static_cast<int16_t>(i));
       break;
@@ -110,8 +108,9 @@ void clsOptDialogsSrv::OnFormLoad() {
     }
   }
 
-  frm.SetHelpContextID(lHelpContextId);
-  if (sCheckBoxCaption.empty()) sCheckBoxCaption = frm.chkNoDlgInFuture.Caption();
+  frm.SetHelpContextID(oCall.lHelpContextId);
+  if (oCall.sNoDlgInFutureCaption.empty())
+    oCall.sNoDlgInFutureCaption = frm.chkNoDlgInFuture.Caption();
   OnFrameResize();
   mdlFormLayout::CenterFormInWorkArea(frm, 0);
   rt::SetScreenMousePointer(rt::pointer::Default);
@@ -147,7 +146,7 @@ void clsOptDialogsSrv::LayOut() {
   forms::Frame& frame = frm.Frame1;
   const int line = frm.LineHeight();
 
-  if (sProlog.empty()) {
+  if (oCall.sProlog.empty()) {
     frm.pctStyle.SetVisible(false);
   } else {
     frm.pctStyle.SetVisible(true);
@@ -160,17 +159,17 @@ void clsOptDialogsSrv::LayOut() {
     frm.lblProlog.Move(left, frm.lblProlog.Top(), frame.Left() + frame.Width() - left,
                        frm.lblProlog.Height());
     frm.lblProlog.SetVisible(true);
-    ShowText(frm, frm.lblProlog, sProlog, lPrologMax);
+    ShowText(frm, frm.lblProlog, oCall.sProlog, lPrologMax);
     frame.SetTop(frm.lblProlog.Top() + std::max(frm.lblProlog.Height(), frm.pctStyle.Height()) + 60);
   }
   frame.SetHeight(std::min(frm.FullOptListHeight(), lListMax));
 
-  const bool epilog = !sEpilog.empty();
+  const bool epilog = !oCall.sEpilog.empty();
   if (epilog) {
     // As wide as the frame reaches, so that no line runs past the form's edge.
     frm.lblEpilog.SetWidth(frame.Left() + frame.Width() - frm.lblEpilog.Left());
     frm.lblEpilog.SetVisible(true);
-    ShowText(frm, frm.lblEpilog, sEpilog, lEpilogMax);
+    ShowText(frm, frm.lblEpilog, oCall.sEpilog, lEpilogMax);
     frm.lblEpilog.SetTop(frame.Top() + frame.Height() + 60);
     frm.FrameDelim.SetVisible(true);
     frm.FrameDelim.SetWidth(frame.Width());
@@ -183,7 +182,7 @@ void clsOptDialogsSrv::LayOut() {
     button->Move(button->Left(), button->Top(),
                  std::max(1170, frm.TextWidth(button->Caption()) + forms::TwipsX(16)), buttonHeight);
   const int frameRight = frame.Left() + frame.Width();
-  if (iCancelMode != 0) {
+  if (oCall.iCancelMode != 0) {
     frm.cmdCancel.SetVisible(true);
     frm.cmdCancel.SetLeft(frameRight - frm.cmdCancel.Width());
     frm.cmdOK.SetLeft(frm.cmdCancel.Left() - frm.cmdOK.Width() - 50);
@@ -196,18 +195,19 @@ void clsOptDialogsSrv::LayOut() {
   const int anchorBottom = anchor.Top() + anchor.Height();
 
   forms::CheckBox& chk = frm.chkNoDlgInFuture;
-  chk.SetVisible(bCheckBoxVisible);
-  chk.SetValue(bCheckBoxState ? 1 : 0);
-  if (bCheckBoxVisible) {
+  const bool checkBoxVisible = oCall.vNoDlgInFuture.has_value();
+  chk.SetVisible(checkBoxVisible);
+  chk.SetValue(oCall.vNoDlgInFuture.value_or(false) ? 1 : 0);
+  if (checkBoxVisible) {
     // As wide as its caption, broken into lines where the frame ends.
     const int widest = frameRight - chk.Left();
     const int glyph = std::max(300, frm.GlyphRoom());
-    const int width = std::min(frm.TextWidth(sCheckBoxCaption) + glyph, widest);
-    const std::wstring lines = frm.WrapText(sCheckBoxCaption, width - glyph);
+    const int width = std::min(frm.TextWidth(oCall.sNoDlgInFutureCaption) + glyph, widest);
+    const std::wstring lines = frm.WrapText(oCall.sNoDlgInFutureCaption, width - glyph);
     chk.SetCaption(lines);
     chk.Move(chk.Left(), chk.Top(), width, std::max(195, line * OptionsDialog::LineCount(lines)));
-    const int room = (iCancelMode != 0 ? frm.cmdCancel.Left() : frm.cmdOK.Left()) - chk.Left() - 300;
-    if (iCancelMode != 0 || room < chk.Width() || chk.Height() > frm.cmdOK.Height()) {
+    const int room = (oCall.iCancelMode != 0 ? frm.cmdCancel.Left() : frm.cmdOK.Left()) - chk.Left() - 300;
+    if (oCall.iCancelMode != 0 || room < chk.Width() || chk.Height() > frm.cmdOK.Height()) {
       chk.SetTop(anchorBottom + 100);
       frm.cmdOK.SetTop(chk.Top() + chk.Height() + 100);
     } else {
@@ -240,18 +240,21 @@ void clsOptDialogsSrv::OnFrameResize() {
   // caption on one line and for the longest word of the texts (a text is
   // broken into lines only where the dialog can grow no wider).
   int wanted = frm.Frame1.Width();
-  if (bCheckBoxVisible) {
-    wanted = std::max(wanted, frm.chkNoDlgInFuture.Left() + frm.TextWidth(sCheckBoxCaption) +
+  if (oCall.vNoDlgInFuture) {
+    wanted = std::max(wanted, frm.chkNoDlgInFuture.Left() +
+                                  frm.TextWidth(oCall.sNoDlgInFutureCaption) +
                                   std::max(300, frm.GlyphRoom()));
   }
-  if (!sProlog.empty())
-    wanted = std::max(wanted, frm.lblProlog.Left() + frm.pctStyle.Width() + 60 + LongestWord(frm, sProlog));
-  if (!sEpilog.empty()) wanted = std::max(wanted, frm.lblEpilog.Left() + LongestWord(frm, sEpilog));
+  if (!oCall.sProlog.empty())
+    wanted = std::max(wanted, frm.lblProlog.Left() + frm.pctStyle.Width() + 60 +
+                                  LongestWord(frm, oCall.sProlog));
+  if (!oCall.sEpilog.empty())
+    wanted = std::max(wanted, frm.lblEpilog.Left() + LongestWord(frm, oCall.sEpilog));
   if (wanted > frm.Frame1.Width()) frm.Frame1.SetWidth(std::min(wanted - frm.Frame1.Left(), widest));
   LayOut();
   // Long texts make a tall dialog: the frame (and the texts with it) widens
   // as far as the work area allows.
-  if (NeededHeight() > areaHeight && (!sProlog.empty() || !sEpilog.empty())) {
+  if (NeededHeight() > areaHeight && (!oCall.sProlog.empty() || !oCall.sEpilog.empty())) {
     if (widest > frm.Frame1.Width()) {
       frm.Frame1.SetWidth(widest);
       LayOut();
@@ -263,8 +266,8 @@ void clsOptDialogsSrv::OnFrameResize() {
   // prolog share the rest.
   if (NeededHeight() > areaHeight) {
     const int list = frm.Frame1.Height();
-    const int prolog = sProlog.empty() ? 0 : frm.lblProlog.Height();
-    const int epilog = sEpilog.empty() ? 0 : frm.lblEpilog.Height();
+    const int prolog = oCall.sProlog.empty() ? 0 : frm.lblProlog.Height();
+    const int epilog = oCall.sEpilog.empty() ? 0 : frm.lblEpilog.Height();
     const int room = std::max(0, areaHeight - (NeededHeight() - list - prolog - epilog));
     lListMax = std::min(list, std::max(room - prolog - epilog, room / 2));
     const int texts = room - lListMax;
@@ -282,7 +285,7 @@ void clsOptDialogsSrv::AcceptSelection() {
 }
 
 void clsOptDialogsSrv::SetCancelResult() {
-  iSelectedOption = iCancelMode;
+  iSelectedOption = oCall.iCancelMode;
   SelectedTag.clear();
 }
 
@@ -324,7 +327,7 @@ void clsOptDialogsSrv::OnFormKeyDown(int& KeyCode, int Shift) {
   }
   if (KeyCode == VK_ESCAPE && Shift == 0) {
     KeyCode = 0;
-    if (iCancelMode != 0)
+    if (oCall.iCancelMode != 0)
       OnCancelButtonClick();
     else
       OnOKButtonClick();
@@ -333,13 +336,14 @@ void clsOptDialogsSrv::OnFormKeyDown(int& KeyCode, int Shift) {
 
 void clsOptDialogsSrv::OnFormQueryUnload(bool& Cancel, forms::UnloadMode mode) {
   if (mode != forms::UnloadMode::FormControlMenu) return;
-  if (iCancelMode != 0)
+  if (oCall.iCancelMode != 0)
     SetCancelResult();
   else
     AcceptSelection();
 }
 
 void clsOptDialogsSrv::OnFormUnload(bool& Cancel) {
-  if (bAccepted && bCheckBoxVisible) bCheckBoxState = frmClient.chkNoDlgInFuture.Value() == 1;
+  if (bAccepted && oCall.vNoDlgInFuture)
+    oCall.vNoDlgInFuture = frmClient.chkNoDlgInFuture.Value() == 1;
   rt::SetScreenMousePointer(lSavedMousePointer);
 }

@@ -3,6 +3,10 @@
 // Esc, the close box and a double-click into the result. One object per
 // OptionsDialog object; the result of a call (the selected option and tag)
 // stays until the next call on the same form replaces it.
+//
+// A call is one OptionsDialogCall, its fields named at the call site, and
+// gives back one OptionsDialogAnswer; the controller keeps the call's record
+// as its settings. The positional forms stay for the callers that use them.
 #pragma once
 
 #include <cstdint>
@@ -15,13 +19,46 @@
 
 class OptionsDialog;
 
+// Everything one options dialog call is given, in the order of the
+// positional parameters (designated initialisers must keep it); what a call
+// leaves out keeps the default below. Every field has an initialiser, so
+// that a call may leave out any of them.
+struct OptionsDialogCall {
+  bool bReturnTag = false;                          // the result: the chosen tag, else the index
+  int16_t iOptionCount = 1;                         // options, numbered from 0
+  std::wstring sOptionCaptions{};                   // tab-separated; missing ones repeat the last
+  std::wstring sDialogCaption = L"Сделайте выбор";  // empty: the application title
+  std::wstring sFrameCaption{};                     // of the frame round the options
+  int16_t iCancelMode = 0;                          // 0: no Cancel; else a cancel gives this index
+  std::wstring sOptionTags{};                       // tab-separated, as the captions
+  bool bInitByTag = false;                          // vInitVar is a tag, else an index
+  std::optional<rt::Variant> vInitVar{};            // the option to preselect; none: no wish
+  std::wstring sProlog{};                           // above the options, beside the question icon
+  std::optional<bool> vNoDlgInFuture{};             // the check box's state; none: no check box
+  std::wstring sNoDlgInFutureCaption{};             // empty keeps the design caption
+  std::wstring sEpilog{};                           // below the options
+  std::wstring sDisabledOptions{};                  // indexes separated by commas ("1,3")
+  std::wstring sInitOKButtonCaption{};              // empty keeps "OK"
+  int32_t lHelpContextId = 0;
+};
+
+// What the user chose: the tag (bReturnTag) or the index of the option, and
+// the check box's state after an accepted choice (as passed in otherwise).
+struct OptionsDialogAnswer {
+  rt::Variant Result;
+  std::optional<bool> NoDlgInFuture;
+};
+
 class clsOptDialogsSrv {
  public:
   explicit clsOptDialogsSrv(OptionsDialog& frm) : frmClient(frm) {}
   clsOptDialogsSrv(const clsOptDialogsSrv&) = delete;
   clsOptDialogsSrv& operator=(const clsOptDialogsSrv&) = delete;
 
-  // The form's call, with the OK button's caption (empty keeps "OK").
+  // Keeps the call's record, shows the form modally, answers.
+  OptionsDialogAnswer GetOptionFromOptionsDialog(const OptionsDialogCall& call);
+  // The positional form: the form's call with the OK button's caption;
+  // vNoDlgInFuture receives the answer's check box state.
   rt::Variant GetOptionFromOptionsDialog(
       bool bReturnTag, int16_t iOptionCount, const std::wstring& sOptionCaptions,
       const std::wstring& sDialogCaption, const std::wstring& sFrameCaption, int16_t iCancelMode,
@@ -61,18 +98,10 @@ class clsOptDialogsSrv {
   // Unloads the form (no close-request step) and lets pending events run.
   void CloseForm();
 
-  std::wstring sDialogCaption = L"Сделайте выбор";
-  std::wstring sFrameCaption;
-  std::wstring sProlog, sEpilog;
-  std::wstring sDisabledOptions;
-  std::wstring sOKCaption;
-  int16_t iOptionCount = 1;
-  std::wstring sOptionCaptions, sOptionTags;
-  bool bInitByTag = false;
-  bool bCheckBoxVisible = false, bCheckBoxState = false;
-  std::wstring sCheckBoxCaption;
-  int16_t iCancelMode = 0;
-  int32_t lHelpContextId = 0;
+  // The settings of the current call. The check box is shown when
+  // vNoDlgInFuture holds a state, which takes the box's state after an
+  // accepted choice; an empty check box caption becomes the design one at load.
+  OptionsDialogCall oCall;
   int32_t lSavedMousePointer = 0;
   // The heights the option list, the prolog and the epilog may take (twips),
   // so that the dialog fits the work area.

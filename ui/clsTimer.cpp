@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "rt/App.h"
 #include "ui/mdlTimer.h"
+#include "rt/MsgBox.h"
 
 void clsTimer::Init(HWND hTimerOwnerWnd, int32_t TimerId, int32_t Interval) {
   StopTimer();

@@ -9,8 +9,8 @@
 #include "forms/Properties.h"
 #include "lib/mdlErrorHandle.h"
 #include "lib/mdlStringUtils.h"
-#include "rt/App.h"
 #include "rt/Error.h"
+#include "rt/MessagePump.h"
 #include "rt/Text.h"
 #include "ui/mdlCommonUtilsUI.h"
 

@@ -6,7 +6,8 @@
 #include <cmath>
 
 #include "lib/mdlTypesUtils.h"
-#include "rt/App.h"
+#include "rt/MessagePump.h"
+#include "rt/MsgBox.h"
 #include "rt/Text.h"
 #include "ui/mdlCommonUtilsUI.h"
 

@@ -5,6 +5,7 @@
 #include "forms/Form.h"
 #include "lib/clsRegistry.h"
 #include "lib/mdlRegistry.h"
+#include "rt/Hook.h"
 
 namespace mdlFormLayout {
 

@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "rt/App.h"
+#include "rt/Hook.h"
 
 namespace forms {
 class Form;

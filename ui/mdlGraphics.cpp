@@ -21,11 +21,11 @@ constexpr int32_t kWhite = 0xFFFFFF;
 // Pictures and icons handed to controls and windows, which do not own them:
 // made once per key (and ground) and kept for the life of the process.
 HBITMAP ListBitmap(const std::wstring& sKey, COLORREF ground) {
-  static std::map<std::pair<std::wstring, COLORREF>, rt::unique_hgdiobj> made;
+  static std::map<std::pair<std::wstring, COLORREF>, rt::unique_hbitmap> made;
   const std::wstring key = rt::UCase(sKey);
   auto& slot = made[{key, ground}];
   if (!slot) slot.reset(ImageListContainerForm::Instance().ImageListMenuBitmaps().ExtractBitmap(key, ground));
-  return static_cast<HBITMAP>(slot.get());
+  return slot.get();
 }
 
 HICON ListIcon(const std::wstring& sKey) {

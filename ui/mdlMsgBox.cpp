@@ -2,8 +2,9 @@
 
 #include <utility>
 
-#include "rt/App.h"
 #include "rt/Error.h"
+#include "rt/Hook.h"
+#include "rt/MsgBox.h"
 #include "ui/MsgBoxForm.h"
 
 namespace mdlMsgBox {
@@ -13,10 +14,47 @@ MessageBoxAnswerer& Answerer() {
   static MessageBoxAnswerer answerer;
   return answerer;
 }
+
+// The positional forms' result: the code, with the check box's state
+// written back.
+int32_t ResultWrittenBack(const MessageBoxAnswer& answer, bool& bCheckBoxChecked) {
+  bCheckBoxChecked = answer.CheckBoxChecked;
+  return answer.Result;
+}
 }  // namespace
 
 ScopedMessageBoxAnswerer::ScopedMessageBoxAnswerer(MessageBoxAnswerer answerer)
     : ScopedHook(Answerer(), std::move(answerer)) {}
+
+MessageBoxAnswer ShowMessageBox(const MessageBoxCall& call) {
+  if (Answerer()) {
+    MessageBoxAnswer answer = Answerer()(call);
+    if (!call.bCheckBoxVisible) answer.CheckBoxChecked = call.bCheckBoxChecked;
+    return answer;
+  }
+  if (!call.bShowAddInfo && !call.bCheckBoxVisible && !call.bAutoHide)
+    return {rt::MsgBox(call.sMainInfo, static_cast<UINT>(call.iStyle), call.sDlgCaption),
+            call.bCheckBoxChecked};
+  return ShowMsgBoxForm(call);
+}
+
+MessageBoxAnswer ShowMsgBoxForm(const MessageBoxCall& call) {
+  // The caller's pending error survives the box, in number.
+  const int32_t savedError = rt::ErrorState().Number;
+  if (savedError != 0) rt::ClearError();
+
+  MessageBoxAnswer answer{0, call.bCheckBoxChecked};
+  {
+    MsgBoxForm form(call);
+    form.Show(forms::ShowMode::Modal);
+    if (call.bCheckBoxVisible) answer.CheckBoxChecked = form.bCheckBoxChecked;
+    answer.Result = form.mbResult;
+  }
+
+  rt::ClearError();
+  if (savedError != 0) rt::RaiseError(savedError);
+  return answer;
+}
 
 int32_t ShowMessageBox(const std::wstring& sMainInfo, int32_t iStyle, bool bShowAddInfo,
                        const std::wstring& sAddInfoCaption, const std::wstring& sAddInfo,
@@ -26,22 +64,13 @@ int32_t ShowMessageBox(const std::wstring& sMainInfo, int32_t iStyle, bool bShow
                        int32_t lAutoHideSeconds, const std::wstring& sAddInfoToolTip,
                        const std::wstring& sAddInfo2Caption, const std::wstring& sAddInfo2ToolTip,
                        int32_t mbAddInfo2ModalResult) {
-  if (Answerer()) {
-    MessageBoxAnswer answer = Answerer()(MessageBoxCall{
-        sMainInfo, iStyle, bShowAddInfo, sAddInfoCaption, sAddInfo, mbAddInfoModalResult,
-        lAddInfoHelpTopicId, bCheckBoxVisible, sCheckBoxCaption, bCheckBoxChecked, sDlgCaption,
-        bAutoHide, lAutoHideSeconds, sAddInfoToolTip, sAddInfo2Caption, sAddInfo2ToolTip,
-        mbAddInfo2ModalResult});
-    if (bCheckBoxVisible) bCheckBoxChecked = answer.CheckBoxChecked;
-    return answer.Result;
-  }
-  if (!bShowAddInfo && !bCheckBoxVisible && !bAutoHide)
-    return rt::MsgBox(sMainInfo, static_cast<UINT>(iStyle), sDlgCaption);
-  return ShowMsgBoxForm(sMainInfo, iStyle, bShowAddInfo, sAddInfoCaption, sAddInfo,
-                        mbAddInfoModalResult, lAddInfoHelpTopicId, bCheckBoxVisible,
-                        sCheckBoxCaption, bCheckBoxChecked, sDlgCaption, bAutoHide,
-                        lAutoHideSeconds, sAddInfoToolTip, sAddInfo2Caption, sAddInfo2ToolTip,
-                        mbAddInfo2ModalResult);
+  return ResultWrittenBack(
+      ShowMessageBox(MessageBoxCall{sMainInfo, iStyle, bShowAddInfo, sAddInfoCaption, sAddInfo,
+                                    mbAddInfoModalResult, lAddInfoHelpTopicId, bCheckBoxVisible,
+                                    sCheckBoxCaption, bCheckBoxChecked, sDlgCaption, bAutoHide,
+                                    lAutoHideSeconds, sAddInfoToolTip, sAddInfo2Caption,
+                                    sAddInfo2ToolTip, mbAddInfo2ModalResult}),
+      bCheckBoxChecked);
 }
 
 int32_t ShowMsgBoxForm(const std::wstring& sMainInfo, int32_t iStyle, bool bShowAddInfo,
@@ -52,42 +81,13 @@ int32_t ShowMsgBoxForm(const std::wstring& sMainInfo, int32_t iStyle, bool bShow
                        int32_t lAutoHideSeconds, const std::wstring& sAddInfoToolTip,
                        const std::wstring& sAddInfo2Caption, const std::wstring& sAddInfo2ToolTip,
                        int32_t mbAddInfo2ModalResult) {
-  // The caller's pending error survives the box, in number.
-  const int32_t savedError = rt::ErrorState().Number;
-  if (savedError != 0) rt::ClearError();
-
-  int32_t result = 0;
-  {
-    MsgBoxForm form;
-    form.sMainInfo = sMainInfo;
-    form.iStyle = iStyle;
-    form.bNoAddInfo = !bShowAddInfo;
-    form.sAddInfoCaption = sAddInfoCaption;
-    form.sAddInfoToolTip = sAddInfoToolTip;
-    form.sAddInfo = sAddInfo;
-    form.mbAddInfoModalResult = mbAddInfoModalResult;
-    form.lAddInfoHelpTopicId = lAddInfoHelpTopicId;
-    form.sAddInfo2Caption = sAddInfo2Caption;
-    form.mbAddInfo2ModalResult = mbAddInfo2ModalResult;
-    form.sAddInfo2ToolTip = sAddInfo2ToolTip;
-    form.bCheckBoxVisible = bCheckBoxVisible;
-    if (bCheckBoxVisible) {
-      form.bCheckBoxChecked = bCheckBoxChecked;
-      if (!sCheckBoxCaption.empty()) form.sCheckBoxCaption = sCheckBoxCaption;
-    }
-    if (!sDlgCaption.empty()) form.sDlgCaption = sDlgCaption;
-    form.bAutoHide = bAutoHide;
-    form.lAutoHideSeconds = lAutoHideSeconds;
-
-    form.Show(forms::ShowMode::Modal);
-
-    if (bCheckBoxVisible) bCheckBoxChecked = form.bCheckBoxChecked;
-    result = form.mbResult;
-  }
-
-  rt::ClearError();
-  if (savedError != 0) rt::RaiseError(savedError);
-  return result;
+  return ResultWrittenBack(
+      ShowMsgBoxForm(MessageBoxCall{sMainInfo, iStyle, bShowAddInfo, sAddInfoCaption, sAddInfo,
+                                    mbAddInfoModalResult, lAddInfoHelpTopicId, bCheckBoxVisible,
+                                    sCheckBoxCaption, bCheckBoxChecked, sDlgCaption, bAutoHide,
+                                    lAutoHideSeconds, sAddInfoToolTip, sAddInfo2Caption,
+                                    sAddInfo2ToolTip, mbAddInfo2ModalResult}),
+      bCheckBoxChecked);
 }
 
 int32_t ShowWarning(const std::wstring& sText) {

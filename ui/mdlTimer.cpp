@@ -1,6 +1,6 @@
 #include "ui/mdlTimer.h"
 
-#include "rt/App.h"
+#include "rt/MessagePump.h"
 
 namespace mdlTimer {
 

@@ -13,9 +13,11 @@
 #include "lib/mdlCommonUtils.h"
 #include "lib/mdlConstantsGlobal.h"
 #include "rt/Error.h"
+#include "rt/Hook.h"
 #include "rt/Locale.h"
 #include "support/TestSupport.h"
 #include "ui/ImageListContainerForm.h"
+#include "ui/mdlCommonUtils_HandCursor.h"
 
 using namespace mdlCommonUtils;
 using tavtest::Utf8;

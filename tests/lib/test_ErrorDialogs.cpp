@@ -6,6 +6,7 @@
 #include "lib/mdlErrorHandle.h"
 #include "rt/Error.h"
 #include "support/TestSupport.h"
+#include "ui/mdlErrorHandle_DbDialogs.h"
 #include "ui/mdlMsgBox.h"
 
 using namespace mdlErrorHandle;

@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "lib/mdlDirAndFileUtilities.h"
-#include "rt/Collection.h"
 #include "rt/App.h"
+#include "rt/Collection.h"
 #include "rt/Handles.h"
+#include "rt/MsgBox.h"
 #include "rt/Text.h"
 #include "support/TestSupport.h"
 

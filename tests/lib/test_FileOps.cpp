@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "lib/mdlDirAndFileUtilities.h"
+#include "rt/Automation.h"
 #include "rt/Collection.h"
 #include "rt/Error.h"
 #include "rt/FileSystem.h"
 #include "rt/Handles.h"
+#include "rt/Hook.h"
 #include "rt/Like.h"
 #include "rt/Text.h"
 #include "support/TestSupport.h"
@@ -264,6 +266,78 @@ TEST(Files, DeleteFilesThroughTheScriptingObject) {
   std::wstring path = dir.Path();
   EXPECT_TRUE(ClearDir(path, true, true));
   EXPECT_TRUE(Names(dir / L"*").empty());
+}
+
+// An object a call, a property or a collection hands out holds one
+// reference, given back with the last variant that holds it; the
+// enumerator of a collection (which holds the collection) goes too.
+TEST(Files, TheScriptingObjectsGoWithTheLastVariantThatHoldsThem) {
+  TempDir dir;
+  WriteBytes(dir / L"a.txt", "x");
+  const rt::AutoRef fso = rt::CreateObject(L"Scripting.FileSystemObject");
+  ASSERT_TRUE(fso);
+  rt::Variant folder, files, path;
+  std::vector<rt::Variant> items;
+  ASSERT_TRUE(rt::CallMethod(fso, L"GetFolder", {rt::Variant(dir.Path())}, folder));
+  ASSERT_TRUE(rt::GetProperty(rt::AsAutoObject(folder), L"Files", files));
+  ASSERT_TRUE(rt::EnumerateItems(rt::AsAutoObject(files), items));
+  ASSERT_EQ(items.size(), 1u);
+  ASSERT_TRUE(rt::GetProperty(rt::AsAutoObject(items[0]), L"Path", path));
+  EXPECT_EQ(rt::CStr(path), dir / L"a.txt");
+  // A reference of the test's own to each, the last one when the variants go.
+  IDispatch* const held[] = {rt::AsAutoObject(folder)->get(), rt::AsAutoObject(files)->get(),
+                             rt::AsAutoObject(items[0])->get()};
+  for (IDispatch* object : held) object->AddRef();
+  folder = files = rt::Variant();
+  items.clear();
+  for (IDispatch* object : held) EXPECT_EQ(object->Release(), 0u);
+}
+
+namespace {
+
+// A collection object whose enumerator is an empty object reference.
+class CollectionWithoutEnumerator : public IDispatch {
+ public:
+  ULONG references = 1;
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+    *out = iid == IID_IUnknown || iid == IID_IDispatch ? this : nullptr;
+    if (!*out) return E_NOINTERFACE;
+    AddRef();
+    return S_OK;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++references; }
+  ULONG STDMETHODCALLTYPE Release() override { return --references; }  // lives on the test's stack
+  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
+    *count = 0;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
+    return DISP_E_UNKNOWNNAME;
+  }
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT* result, EXCEPINFO*,
+                                   UINT*) override {
+    if (id != DISPID_NEWENUM || !result) return DISP_E_MEMBERNOTFOUND;
+    V_VT(result) = VT_UNKNOWN;
+    V_UNKNOWN(result) = nullptr;
+    return S_OK;
+  }
+};
+
+}  // namespace
+
+TEST(Files, ACollectionWhoseEnumeratorIsNoObjectIsAnAutomationError) {
+  CollectionWithoutEnumerator collection;
+  collection.AddRef();  // the one the AutoObject takes over
+  {
+    const rt::AutoRef object = std::make_shared<rt::AutoObject>(&collection);
+    std::vector<rt::Variant> items{rt::Variant(1)};
+    rt::ClearError();
+    EXPECT_FALSE(rt::EnumerateItems(object, items));
+    EXPECT_EQ(rt::ErrorState().Number, rt::err::AutomationError);
+    EXPECT_TRUE(items.empty());
+  }
+  EXPECT_EQ(collection.references, 1u) << "the AutoObject gave its reference back";
 }
 
 TEST(Folders, CopyDirCopiesIntoASubfolderOfTheSameNameAndRefusesItself) {

@@ -17,6 +17,7 @@
 #include "rt/App.h"
 #include "rt/Error.h"
 #include "rt/FileSystem.h"
+#include "rt/Hook.h"
 #include "support/TestSupport.h"
 
 using namespace mdlKELUtils;

@@ -5,12 +5,14 @@
 
 #include "lib/clsRegistry.h"
 #include "lib/mdlAPIUtils.h"
-#include "lib/mdlNetFrameworkUtils.h"
 #include "rt/App.h"
+#include "rt/Hook.h"
+#include "rt/MsgBox.h"
 #include "rt/Text.h"
 #include "support/TestSupport.h"
 #include "ui/MsgBoxDriver.h"
 #include "ui/mdlMsgBox.h"
+#include "ui/mdlNetFrameworkUtils.h"
 
 using namespace mdlNetFrameworkUtils;
 using tavtest::Utf8;

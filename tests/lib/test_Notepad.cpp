@@ -6,6 +6,7 @@
 #include "lib/mdlDirAndFileUtilities.h"
 #include "lib/mdlStringUtils.h"
 #include "rt/Text.h"
+#include "rt/WindowText.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -45,9 +46,7 @@ TEST(Notepad, TheEditorShowsTheTextAndTheFileGoes) {
   Found found;
   ::EnumWindows(FindNotepad, reinterpret_cast<LPARAM>(&found));
   ASSERT_NE(found.Window, nullptr) << "the editor's window is up when the call returns";
-  char caption[512] = {};
-  ::GetWindowTextA(found.Window, caption, sizeof caption);
-  const std::wstring title = rt::FromAnsiZ(caption);
+  const std::wstring title = rt::WindowText(found.Window);
   EXPECT_NE(title.find(L"~untitled"), std::wstring::npos) << tavtest::Utf8(title);
   HWND edit = ::FindWindowExA(found.Window, nullptr, "Edit", nullptr);
   ASSERT_NE(edit, nullptr);

@@ -10,9 +10,9 @@
 
 #include "lib/mdlAPIUtils.h"
 #include "lib/mdlCommonUtils.h"
-#include "rt/App.h"
 #include "rt/Error.h"
 #include "rt/Handles.h"
+#include "rt/MessagePump.h"
 #include "rt/Process.h"
 #include "rt/Text.h"
 #include "support/HandleCount.h"
@@ -319,8 +319,16 @@ TEST(RunProcess, ProgramNamedOutsideTheCodePageDoesNotStartALookAlike) {
     int32_t id = 7;
     EXPECT_FALSE(RunProcess(line, true, false, false, id));
     EXPECT_EQ(rt::ErrorState().LastDllError, static_cast<uint32_t>(ERROR_INVALID_NAME));
+    rt::ClearError();
     EXPECT_FALSE(rt::StartProcess(line));
+    EXPECT_EQ(rt::ErrorState().Number, 52);
   }
+  // Nor does a folder to start in: Müller is not the Muller beside it.
+  ASSERT_TRUE(::CreateDirectoryA(rt::ToAnsi(dir / L"Muller").c_str(), nullptr));
+  rt::ClearError();
+  EXPECT_FALSE(rt::StartProcess(Child(L"exit 0"), dir / L"Müller"));
+  EXPECT_EQ(rt::ErrorState().Number, 52);
+  EXPECT_EQ(rt::ErrorState().LastDllError, static_cast<uint32_t>(ERROR_INVALID_NAME));
 }
 
 TEST(Processes, ProgramNamedOutsideTheCodePageIsNotFoundByAStandIn) {

@@ -6,6 +6,7 @@
 #include "RegistryTestSupport.h"
 #include "lib/clsRegistry.h"
 #include "rt/Error.h"
+#include "rt/MousePointer.h"
 #include "rt/Process.h"
 #include "rt/Text.h"
 #include "support/TestSupport.h"

@@ -5,7 +5,7 @@
 
 #include "lib/clsRegistry.h"
 #include "lib/mdlAPIUtils.h"
-#include "rt/App.h"
+#include "rt/Hook.h"
 #include "rt/Text.h"
 #include "support/TestSupport.h"
 

@@ -10,8 +10,8 @@
 #include "lib/clsRegistry.h"
 #include "lib/mdlAPIUtils.h"
 #include "lib/mdlAPIUtils_GUID.h"
-#include "rt/App.h"
 #include "rt/Handles.h"
+#include "rt/Hook.h"
 #include "rt/Text.h"
 #include "support/TestSupport.h"
 

@@ -3,7 +3,6 @@
 #include "lib/mdlCommonUtils.h"
 #include "lib/mdlStringUtils.h"
 #include "lib/mdlTypesUtils.h"
-#include "rt/App.h"
 #include "rt/Text.h"
 #include "support/TestSupport.h"
 

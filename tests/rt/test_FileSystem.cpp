@@ -226,6 +226,10 @@ TEST(ErrorMapping, PlatformCodesBecomeRunTimeNumbers) {
   EXPECT_EQ(rt::ErrorState().Number, 70);
   EXPECT_EQ(rt::ErrorState().LastDllError, 32u);
   EXPECT_EQ(rt::ErrorState().Description, L"Permission denied");
+  // Too many open files has its own number and its own description.
+  rt::RecordWin32Error(rt::FileOp::Open, ERROR_TOO_MANY_OPEN_FILES);
+  EXPECT_EQ(rt::ErrorState().Number, 67);
+  EXPECT_EQ(rt::ErrorState().Description, L"Too many files");
 }
 
 TEST(CopyFileComplete, ACopyThatFillsTheDriveLeavesTheTargetAndNothingElse) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <windows.h>
+#include <winternl.h>
 
 #include <vector>
 
@@ -47,6 +48,35 @@ inline size_t OwnHandleCount() {
   size_t n = 0;
   for (ULONG i = 0; i < table->Count; ++i)
     if (table->Entries[i].OwnerPid == self) ++n;
+  return n;
+}
+
+}  // namespace tavtest
+
+namespace tavtest {
+
+// The GDI objects the test program holds. GetGuiResources answers 0 under
+// Wine, so there the count comes from the process's GDI handle table, which
+// the process environment block points to (GdiSharedHandleTable): entries
+// of 24 bytes whose type byte is nonzero while the object lives.
+inline size_t OwnGdiObjectCount() {
+  if (const DWORD n = ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS)) return n;
+  struct Entry {  // GDI_HANDLE_ENTRY
+    UINT64 Object;
+    ULONG Owner;
+    USHORT Unique;
+    BYTE Type;
+    BYTE Flags;
+    UINT64 UserPointer;
+  };
+  static_assert(sizeof(Entry) == 24);
+  constexpr size_t kTableOffset = sizeof(void*) == 8 ? 0xF8 : 0x94;  // in the PEB
+  constexpr size_t kEntries = 16384;
+  const auto* peb = reinterpret_cast<const char*>(::NtCurrentTeb()->ProcessEnvironmentBlock);
+  const auto* table = *reinterpret_cast<const Entry* const*>(peb + kTableOffset);
+  if (!table) return 0;
+  size_t n = 0;
+  for (size_t i = 0; i < kEntries; ++i) n += table[i].Type != 0;
   return n;
 }
 

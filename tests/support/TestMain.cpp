@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "rt/App.h"
 #include "support/TestSupport.h"
+#include "rt/MsgBox.h"
 
 namespace {
 

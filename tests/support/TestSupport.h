@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "rt/App.h"
 #include "rt/Handles.h"
+#include "rt/MsgBox.h"
 
 namespace tavtest {
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "forms/Form.h"
-#include "rt/App.h"
 #include "rt/Text.h"
+#include "rt/WindowText.h"
 #include "TimerScript.h"
 #include "support/TestSupport.h"
 #include "ui/MsgBoxForm.h"
@@ -30,12 +30,18 @@ struct Call : mdlMsgBox::MessageBoxCall {
     bAutoHide = true;
     lAutoHideSeconds = 0;
   }
-  int32_t Show() {
-    return mdlMsgBox::ShowMessageBox(sMainInfo, iStyle, bShowAddInfo, sAddInfoCaption, sAddInfo,
-                                     mbAddInfoModalResult, lAddInfoHelpTopicId, bCheckBoxVisible,
-                                     sCheckBoxCaption, bCheckBoxChecked, sDlgCaption, bAutoHide,
-                                     lAutoHideSeconds, sAddInfoToolTip, sAddInfo2Caption,
-                                     sAddInfo2ToolTip, mbAddInfo2ModalResult);
+  // Shows the box through the call record, or (positional) through the
+  // seventeen-parameter form; either way bCheckBoxChecked takes the answer.
+  int32_t Show(bool positional = false) {
+    if (positional)
+      return mdlMsgBox::ShowMessageBox(sMainInfo, iStyle, bShowAddInfo, sAddInfoCaption, sAddInfo,
+                                       mbAddInfoModalResult, lAddInfoHelpTopicId, bCheckBoxVisible,
+                                       sCheckBoxCaption, bCheckBoxChecked, sDlgCaption, bAutoHide,
+                                       lAutoHideSeconds, sAddInfoToolTip, sAddInfo2Caption,
+                                       sAddInfo2ToolTip, mbAddInfo2ModalResult);
+    const mdlMsgBox::MessageBoxAnswer answer = mdlMsgBox::ShowMessageBox(*this);
+    bCheckBoxChecked = answer.CheckBoxChecked;
+    return answer.Result;
   }
 };
 

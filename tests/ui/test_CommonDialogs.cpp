@@ -12,7 +12,9 @@
 #include "lib/mdlAPIUtils.h"
 #include "rt/Error.h"
 #include "rt/Handles.h"
+#include "rt/Hook.h"
 #include "rt/Text.h"
+#include "rt/WindowText.h"
 #include "support/TestSupport.h"
 
 using namespace mdlAPIUtils;

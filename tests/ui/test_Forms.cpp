@@ -1,7 +1,8 @@
 // The forms layer on a real screen: twips, events and the list of loaded
 // forms, modal showing, the screen-wide mouse pointer, self-sizing labels,
 // picture boxes that keep their drawing, control arrays, tool tips, image
-// lists and the interval timer.
+// lists and the interval timer, failed loads, menu commands, option buttons'
+// own arrow keys and the application's resources freed at its end.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
@@ -12,10 +13,14 @@
 #include <vector>
 
 #include "FormsTestSupport.h"
+#include "forms/Application.h"
 #include "forms/Form.h"
 #include "forms/Frame.h"
 #include "forms/ImageList.h"
-#include "rt/App.h"
+#include "forms/Menu.h"
+#include "forms/OptionButton.h"
+#include "rt/Error.h"
+#include "rt/MousePointer.h"
 #include "rt/Text.h"
 #include "support/TestSupport.h"
 
@@ -389,4 +394,140 @@ TEST(Forms, ToolTipsImageListsAndTheIntervalTimer) {
   const int seen = ticks;
   PumpUntil(200, [] { return false; });
   EXPECT_EQ(ticks, seen);
+}
+
+namespace {
+// A form whose window refuses to be made (WM_CREATE answered -1, as a window
+// procedure fails its creation) while Refuse holds, or that unloads itself
+// in Form_Load while UnloadInLoad holds.
+class RefusingForm : public EventForm {
+ public:
+  RefusingForm() : EventForm("Refusing") {}
+  bool Refuse = false;
+  bool UnloadInLoad = false;
+
+ protected:
+  void Form_Load() override {
+    EventForm::Form_Load();
+    if (UnloadInLoad) Unload();
+  }
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override {
+    if (msg == WM_CREATE && Refuse) return -1;
+    return EventForm::HandleMessage(msg, wParam, lParam);
+  }
+};
+}  // namespace
+
+TEST(Forms, AFormThatCannotBeShownRecordsWhyAndTheNextShowWorks) {
+  RefusingForm form;
+  form.Refuse = true;
+  rt::ClearError();
+  form.Show();
+  EXPECT_FALSE(form.IsLoaded());
+  EXPECT_EQ(form.hWnd(), nullptr);
+  EXPECT_TRUE(form.Events.empty()) << "no Form_Load without a window";
+  EXPECT_EQ(rt::ErrorState().Number, rt::err::OutOfMemory) << "the failed window is recorded";
+  EXPECT_EQ(forms::LoadedForms(), std::vector<forms::Form*>{});
+  rt::ClearError();
+  EXPECT_FALSE(form.Load());
+  EXPECT_EQ(rt::ErrorState().Number, rt::err::OutOfMemory);
+
+  form.Refuse = false;
+  form.UnloadInLoad = true;
+  rt::ClearError();
+  form.Show();
+  EXPECT_FALSE(form.IsLoaded());
+  EXPECT_EQ(rt::ErrorState().Number, 364) << "a form its Form_Load unloaded is not shown";
+
+  form.UnloadInLoad = false;
+  rt::ClearError();
+  form.Show();
+  EXPECT_TRUE(form.Visible());
+  EXPECT_EQ(rt::ErrorState().Number, 0);
+  EXPECT_EQ(forms::LoadedForms(), std::vector<forms::Form*>{&form});
+}
+
+TEST(Forms, MenuCommandsReachTheItemOfTheirOwnForm) {
+  EventForm a("MenusA"), b("MenusB");
+  forms::MenuItem popupA(a, "mnuA", L"A"), popupB(b, "mnuB", L"B");
+  forms::MenuItem openA(a, "mnuOpen", L"Открыть", &popupA), openB(b, "mnuOpen", L"Открыть", &popupB);
+  std::vector<std::string> chosen;
+  openA.Click = [&] { chosen.push_back("A"); };
+  openB.Click = [&] { chosen.push_back("B"); };
+  ASSERT_TRUE(a.Load());
+  ASSERT_TRUE(b.Load());
+  ::SendMessageA(b.hWnd(), WM_COMMAND, MAKEWPARAM(openB.CommandId(), 0), 0);
+  ::SendMessageA(a.hWnd(), WM_COMMAND, MAKEWPARAM(openA.CommandId(), 0), 0);
+  EXPECT_EQ(chosen, (std::vector<std::string>{"B", "A"}));
+  UINT goneId = 0;
+  {
+    forms::MenuItem gone(a, "mnuGone", L"Ушёл", &popupA);
+    gone.Click = [&] { chosen.push_back("gone"); };
+    goneId = gone.CommandId();
+  }
+  chosen.clear();
+  ::SendMessageA(a.hWnd(), WM_COMMAND, MAKEWPARAM(goneId, 0), 0);
+  EXPECT_TRUE(chosen.empty()) << "an item that went runs nothing";
+}
+
+TEST(Forms, TheApplicationFreesWhatItMadeAtItsEnd) {
+  forms::Application& app = forms::Application::Current();
+  HBRUSH brush = forms::BrushOf(RGB(12, 34, 56));
+  HFONT font = forms::DefaultFont();
+  HWND parking = nullptr;
+  {
+    EventForm form("Freeing");
+    form.SetShowInTaskbar(false);
+    ASSERT_TRUE(form.Load());
+    parking = ::GetWindow(form.hWnd(), GW_OWNER);
+    ASSERT_NE(parking, nullptr);
+    EXPECT_FALSE(app.Release()) << "nothing is freed while a window of ours is left";
+    EXPECT_EQ(::GetObjectType(font), static_cast<DWORD>(OBJ_FONT));
+    EXPECT_TRUE(::IsWindow(parking));
+  }
+  ASSERT_EQ(forms::LoadedForms(), std::vector<forms::Form*>{});
+  ASSERT_TRUE(app.Release());
+  EXPECT_EQ(::GetObjectType(brush), 0u) << "the brush is deleted";
+  EXPECT_EQ(::GetObjectType(font), 0u) << "the font is deleted";
+  EXPECT_FALSE(::IsWindow(parking)) << "the parking window is destroyed";
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof wc;
+  for (const char* name : {"TavForms.Form", "TavForms.PictureBox", "TavForms.Parking"})
+    EXPECT_FALSE(::GetClassInfoExA(::GetModuleHandleA(nullptr), name, &wc)) << name << " is unregistered";
+
+  // What is asked for afterwards is made anew.
+  EventForm again("Again");
+  again.SetShowInTaskbar(false);
+  ASSERT_TRUE(again.Load());
+  EXPECT_EQ(::GetObjectType(forms::DefaultFont()), static_cast<DWORD>(OBJ_FONT));
+  EXPECT_EQ(::GetObjectType(forms::BrushOf(RGB(12, 34, 56))), static_cast<DWORD>(OBJ_BRUSH));
+  EXPECT_TRUE(::IsWindow(::GetWindow(again.hWnd(), GW_OWNER)));
+}
+
+TEST(Forms, OptionButtonsTakeTheArrowKeysThemselvesInEveryWindowTheyGet) {
+  // The button's own procedure does nothing with an arrow key sent to it:
+  // the option button's object moves the check among its container's
+  // buttons (the frame's is another group), also in the windows of a reload.
+  EventForm form("Options");
+  forms::Frame fra(form, "fra", {2000, 120, 2000, 1200});
+  forms::OptionButton optA(form, "optA", {120, 2200, 1500, 255});
+  forms::OptionButton optB(form, "optB", {120, 2500, 1500, 255});
+  forms::OptionButton optC(form, "optC", {100, 300, 1500, 255}, &fra);
+  for (int load = 0; load < 2; ++load) {
+    SCOPED_TRACE(load);
+    form.Show();  // the check moves among visible buttons
+    ASSERT_TRUE(form.Visible());
+    optA.SetValue(true);
+    MSG down{optA.hWnd(), WM_KEYDOWN, VK_DOWN, 0, 0, {}};
+    EXPECT_TRUE(::SendMessageA(optA.hWnd(), WM_GETDLGCODE, VK_DOWN, reinterpret_cast<LPARAM>(&down)) &
+                DLGC_WANTARROWS);
+    ::SendMessageA(optA.hWnd(), WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_FALSE(optA.Value());
+    EXPECT_TRUE(optB.Value());
+    ::SendMessageA(optB.hWnd(), WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_TRUE(optA.Value()) << "round to the first: the frame's button is another group";
+    EXPECT_FALSE(optB.Value());
+    EXPECT_FALSE(optC.Value());
+    ASSERT_TRUE(form.Unload());
+  }
 }

@@ -6,7 +6,11 @@
 #include <string>
 
 #include "forms/Form.h"
+#include "forms/Frame.h"
+#include "rt/Handles.h"
 #include "rt/Text.h"
+#include "rt/WindowText.h"
+#include "support/HandleCount.h"
 #include "support/TestSupport.h"
 #include "ui/mdlGraphics.h"
 
@@ -243,7 +247,7 @@ class StyledForm : public forms::Form, public FormWithIconId {
   }
   std::wstring IconId() const override { return L"Help"; }
   static constexpr COLORREF kBack = RGB(200, 220, 240);
-  HBITMAP ownPicture = ::CreateBitmap(4, 4, 1, 32, nullptr);
+  const rt::unique_hbitmap ownPicture{::CreateBitmap(4, 4, 1, 32, nullptr)};
 
   forms::Button cmdGraphical{*this, "cmdGraphical", {120, 120, 1800, 450}};
   forms::Button cmdPlainText{*this, "cmdPlainText", {120, 690, 1800, 450}};
@@ -256,8 +260,8 @@ class StyledForm : public forms::Form, public FormWithIconId {
 
  protected:
   void Form_Load() override {
-    cmdWithPicture.SetPicture(ownPicture);
-    pctWithPicture.SetPicture(ownPicture);
+    cmdWithPicture.SetPicture(ownPicture.get());
+    pctWithPicture.SetPicture(ownPicture.get());
     ApplyFormImages(*this);
   }
 };
@@ -281,7 +285,7 @@ TEST(FormImages, GraphicalButtonsPictureBoxesAndTheFormIcon) {
   EXPECT_EQ(form.cmdStandard.Caption(), L"~COPY~Копировать");
   EXPECT_EQ(form.cmdUnknownKey.Picture(), nullptr);
   EXPECT_EQ(form.cmdUnknownKey.Caption(), L"Текст");
-  EXPECT_EQ(form.cmdWithPicture.Picture(), form.ownPicture) << "a button with a picture keeps it";
+  EXPECT_EQ(form.cmdWithPicture.Picture(), form.ownPicture.get()) << "a button with a picture keeps it";
   EXPECT_EQ(form.cmdWithPicture.Caption(), L"~CUT~Вырезать");
 
   // The calendar's white ground took the picture box's colour; the picture
@@ -300,7 +304,7 @@ TEST(FormImages, GraphicalButtonsPictureBoxesAndTheFormIcon) {
   EXPECT_EQ(white, 0);
   EXPECT_EQ(::GetPixel(dc, 30, 30), StyledForm::kBack);
   EXPECT_EQ(form.pctPlain.Picture(), nullptr) << "no tag, no picture";
-  EXPECT_EQ(form.pctWithPicture.Picture(), form.ownPicture) << "a picture box with a picture keeps it";
+  EXPECT_EQ(form.pctWithPicture.Picture(), form.ownPicture.get()) << "a picture box with a picture keeps it";
 
   EXPECT_NE(::SendMessageA(form.hWnd(), WM_GETICON, ICON_SMALL, 0), 0) << "the icon Help";
 
@@ -343,5 +347,80 @@ TEST(FormImages, ListImageAndGradientDrawnIntoPictureBoxes) {
   EXPECT_EQ(::GetPixel(dc, right / 2, 10), StyledForm::kBack);
   EXPECT_EQ(::GetPixel(dc, 0, 10), first);
   EXPECT_EQ(pct.ScaleMode(), 1) << "the scale is set back";
+  form.Unload();
+}
+
+namespace {
+
+// Every kind of image a form keeps: a captioned frame, a picture box that
+// keeps its drawing (and remakes it when resized), a picture box painted
+// from a picture, list pictures on buttons, a tool tip.
+class ImagesForm : public forms::Form {
+ public:
+  ImagesForm() : Form("ImagesForm", {0, 0, 6000, 4000}) {
+    SetShowInTaskbar(false);
+    fraBox.SetCaption(L"Рамка");
+    cmdGraphical.SetStyle(1);
+    cmdGraphical.SetCaption(L"~COPY~Копировать");
+    cmdGraphical.SetToolTipText(L"Подсказка");
+    pctKept.SetAutoRedraw(true);
+  }
+  forms::Frame fraBox{*this, "fraBox", {120, 120, 2000, 1500}};
+  forms::Button cmdGraphical{*this, "cmdGraphical", {120, 1800, 1800, 450}};
+  forms::PictureBox pctKept{*this, "pctKept", {2400, 120, 1500, 600}};
+  forms::PictureBox pctShown{*this, "pctShown", {2400, 900, 600, 600}};
+
+ protected:
+  void Form_Load() override { ApplyFormImages(*this); }
+};
+
+}  // namespace
+
+TEST(FormImages, NoGdiObjectOutlivesTheFormsAndListsThatMadeIt) {
+  const rt::unique_hbitmap picture(::CreateBitmap(4, 4, 1, 32, nullptr));
+  auto cycle = [&] {
+    {
+      ImagesForm form;
+      form.Show();
+      DrawListImage(form.pctKept, L"db");
+      form.pctKept.Move(2400, 120, 1800, 900);  // a new kept image, the drawing copied over
+      form.pctShown.SetPicture(picture.get());
+      ::RedrawWindow(form.hWnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+      EXPECT_NE(form.cmdGraphical.Picture(), nullptr);
+      form.Unload();
+    }
+    UnloadImageListContainer();  // its lists and pictures are made again on next use
+  };
+  cycle();  // what is made once for the process: brushes, fonts, list pictures
+  const size_t before = tavtest::OwnGdiObjectCount();
+  ASSERT_GT(before, 0u);
+  for (int i = 0; i < 10; ++i) cycle();
+  EXPECT_EQ(tavtest::OwnGdiObjectCount(), before);
+}
+
+TEST(FormImages, AFramePaintedIntoACallersDcLeavesItsFontThere) {
+  ImagesForm form;
+  form.Show();
+  const rt::unique_hdc dc(::CreateCompatibleDC(nullptr));
+  const rt::unique_hbitmap canvas(::CreateCompatibleBitmap(dc.get(), 200, 100));
+  const rt::unique_selection drawn = rt::SelectInto(dc.get(), canvas.get());
+  const HGDIOBJ font = ::GetCurrentObject(dc.get(), OBJ_FONT);
+  ASSERT_NE(font, form.Font());
+  ::SendMessageA(form.fraBox.hWnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.get()), PRF_CLIENT);
+  EXPECT_EQ(::GetCurrentObject(dc.get(), OBJ_FONT), font);
+  form.Unload();
+}
+
+TEST(FormImages, APictureBoxWithoutAKeptImagePaintsItsPicture) {
+  const DWORD red[16] = {0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000,
+                         0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000};
+  const rt::unique_hbitmap picture(::CreateBitmap(4, 4, 1, 32, red));
+  ImagesForm form;
+  form.Show();
+  form.pctShown.SetPicture(picture.get());
+  ::RedrawWindow(form.pctShown.hWnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  const rt::window_dc dc(form.pctShown.hWnd());
+  EXPECT_EQ(::GetPixel(dc.get(), 1, 1), RGB(255, 0, 0));
+  EXPECT_NE(::GetPixel(dc.get(), 10, 10), RGB(255, 0, 0)) << "only the picture";
   form.Unload();
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "rt/Handles.h"
 #include "rt/Text.h"
 #include "support/TestSupport.h"
 #include "ui/ImageListContainerForm.h"
@@ -15,7 +16,8 @@ namespace {
 // or they look the same over white and over black (opaque).
 int ShownPixels(HIMAGELIST list, int index) {
   int shown = 0;
-  HDC dc = ::CreateCompatibleDC(nullptr);
+  const rt::unique_hdc canvasDc(::CreateCompatibleDC(nullptr));
+  const HDC dc = canvasDc.get();
   BITMAPINFO bi{};
   bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   bi.bmiHeader.biWidth = 16;
@@ -23,8 +25,8 @@ int ShownPixels(HIMAGELIST list, int index) {
   bi.bmiHeader.biPlanes = 1;
   bi.bmiHeader.biBitCount = 32;
   void* bits = nullptr;
-  HBITMAP canvas = ::CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = ::SelectObject(dc, canvas);
+  const rt::unique_hbitmap canvas(::CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+  const rt::unique_selection drawn = rt::SelectInto(dc, canvas.get());
   RECT top{0, 0, 16, 16}, bottom{0, 16, 16, 32};
   ::FillRect(dc, &top, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
   ::FillRect(dc, &bottom, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
@@ -35,9 +37,6 @@ int ShownPixels(HIMAGELIST list, int index) {
       const COLORREF overWhite = ::GetPixel(dc, x, y), overBlack = ::GetPixel(dc, x, y + 16);
       shown += overWhite != RGB(255, 255, 255) || overWhite == overBlack;
     }
-  ::SelectObject(dc, old);
-  ::DeleteObject(canvas);
-  ::DeleteDC(dc);
   return shown;
 }
 

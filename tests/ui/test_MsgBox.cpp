@@ -16,7 +16,10 @@
 #include "forms/Window.h"
 #include "rt/App.h"
 #include "rt/Error.h"
+#include "rt/MousePointer.h"
+#include "rt/MsgBox.h"
 #include "rt/Text.h"
+#include "rt/WindowText.h"
 #include "support/TestSupport.h"
 
 using namespace msgboxtest;
@@ -428,6 +431,7 @@ TEST(MsgBox, CheckBoxStateComesBackOnlyAfterAStandardButton) {
     Close close;
     int32_t expected;
     bool expectedChecked;
+    bool positional = false;  // through the seventeen-parameter form
   };
   const CheckCase cases[] = {
       {true, false, Close::OK, 1, true},
@@ -436,6 +440,9 @@ TEST(MsgBox, CheckBoxStateComesBackOnlyAfterAStandardButton) {
       {true, true, Close::AddInfo, 6, true},
       {true, false, Close::AutoClose, 2, false},
       {false, true, Close::OK, 1, true},  // no check box: the caller's value stays
+      {true, false, Close::OK, 1, true, true},
+      {true, true, Close::CloseBox, 2, true, true},
+      {false, true, Close::OK, 1, true, true},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     const CheckCase& c = cases[i];
@@ -464,7 +471,7 @@ TEST(MsgBox, CheckBoxStateComesBackOnlyAfterAStandardButton) {
         case Close::AutoClose: break;
       }
     });
-    EXPECT_EQ(script.Run([&] { return call.Show(); }), c.expected);
+    EXPECT_EQ(script.Run([&] { return call.Show(c.positional); }), c.expected);
     EXPECT_EQ(call.bCheckBoxChecked, c.expectedChecked);
   }
 }
@@ -527,6 +534,22 @@ TEST(MsgBox, AdditionalButtons) {
         .Do([](HWND box) { Press(box, kOK); });
     EXPECT_EQ(idle.Run([&] { return call.Show(); }), 1);
   }
+}
+
+// A long caption for a details button that is not shown still counts in the
+// row's width; the row stays on the box all the same.
+TEST(MsgBox, AHiddenWidenedDetailsButtonLeavesTheRowOnTheBox) {
+  Call call;
+  call.sAddInfoCaption = L"Подробные сведения о причине отказа в доступе к файлу настроек";
+  Script script;
+  script.Shown().Do([](HWND box) {
+    EXPECT_EQ(VisibleButtons(box), std::vector<std::wstring>{kOK});
+    RECT ok = ClientRectOf(box, Child(box, kOK));
+    EXPECT_GE(forms::TwipsX(ok.left), 225 - Tpp());
+    EXPECT_LE(forms::TwipsX(ok.right), ClientWidthTwips(box) - 225 + Tpp());
+    Press(box, kOK);
+  });
+  EXPECT_EQ(script.Run([&] { return call.Show(); }), 1);
 }
 
 namespace {
@@ -592,12 +615,19 @@ void CheckLayoutFigures() {
   three.iStyle = 3;
   three.bShowAddInfo = true;
   three.sAddInfo2Caption = L"Сведения 2";
+  // A long message's width is reckoned for four plain buttons; a wider row
+  // widens the box.
+  Call longWideRow = three;
+  longWideRow.sMainInfo = longText.sMainInfo;
+  longWideRow.sAddInfoCaption = L"Ссылка для загрузки NET Framework";
+  longWideRow.sAddInfo2Caption = L"Подробнее о причине отказа в доступе";
   const LayoutCase cases[] = {
       {"short OK", shortOk, 3100, false},
       {"with details", withDetails, 4345, false},
       {"256 characters", longText, 6835, true},
       {"check box", withCheck, 4956, true},
       {"five buttons", three, 3100 + 4 * 1245, false},
+      {"256 characters, five wide buttons", longWideRow, 6835, true},
   };
   for (const LayoutCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -614,6 +644,8 @@ void CheckLayoutFigures() {
       ASSERT_FALSE(row.empty());
       RECT last = ClientRectOf(box, Child(box, row.back()));
       EXPECT_NEAR(client - forms::TwipsX(last.right), 225, Tpp());
+      // ... and starts no nearer to the left edge.
+      EXPECT_GE(forms::TwipsX(ClientRectOf(box, Child(box, row.front())).left), 225 - Tpp());
       // Buttons 120 below the text area, the box 120 below the buttons or the
       // check box; the text area 375 above and below the text.
       HWND labelWnd = nullptr;

@@ -14,8 +14,8 @@
 
 #include "FormsTestSupport.h"
 #include "MsgBoxDriver.h"
-#include "rt/App.h"
 #include "rt/Text.h"
+#include "rt/WindowText.h"
 #include "support/TestSupport.h"
 #include "ui/OptionsDialog.h"
 #include "ui/clsOptDialogsSrv.h"
@@ -28,32 +28,30 @@ using msgboxtest::WindowText;
 
 namespace {
 
-// One GetOptionFromOptionsDialog call; the defaults are the parameters' own.
-struct Call {
-  bool bReturnTag = false;
-  int16_t iOptionCount = 3;
-  std::wstring sOptionCaptions = L"Первый\tВторой\tТретий";
-  std::wstring sDialogCaption = L"Сделайте выбор";
-  std::wstring sFrameCaption;
-  int16_t iCancelMode = 0;
-  std::wstring sOptionTags = L"A\tB\tC";
-  bool bInitByTag = false;
-  std::optional<rt::Variant> vInitVar;
-  std::wstring sProlog;
-  std::optional<bool> vNoDlgInFuture;
-  std::wstring sNoDlgInFutureCaption;
-  std::wstring sEpilog;
-  std::wstring sDisabledOptions;
-  int32_t lHelpContextId = 0;
+// One GetOptionFromOptionsDialog call: three options with tags, else the
+// defaults of the call record.
+struct Call : OptionsDialogCall {
+  Call() {
+    iOptionCount = 3;
+    sOptionCaptions = L"Первый\tВторой\tТретий";
+    sOptionTags = L"A\tB\tC";
+  }
+  bool positional = false;  // through the fifteen-parameter form
 
+  // Shows the dialog; vNoDlgInFuture takes the answer's check box state.
   rt::Variant Show(OptionsDialog& dlg) {
-    bool state = vNoDlgInFuture.value_or(false);
-    rt::Variant result = dlg.GetOptionFromOptionsDialog(
-        bReturnTag, iOptionCount, sOptionCaptions, sDialogCaption, sFrameCaption, iCancelMode,
-        sOptionTags, bInitByTag, vInitVar, sProlog, vNoDlgInFuture ? &state : nullptr,
-        sNoDlgInFutureCaption, sEpilog, sDisabledOptions, lHelpContextId);
-    if (vNoDlgInFuture) vNoDlgInFuture = state;
-    return result;
+    if (positional) {
+      bool state = vNoDlgInFuture.value_or(false);
+      rt::Variant result = dlg.GetOptionFromOptionsDialog(
+          bReturnTag, iOptionCount, sOptionCaptions, sDialogCaption, sFrameCaption, iCancelMode,
+          sOptionTags, bInitByTag, vInitVar, sProlog, vNoDlgInFuture ? &state : nullptr,
+          sNoDlgInFutureCaption, sEpilog, sDisabledOptions, lHelpContextId);
+      if (vNoDlgInFuture) vNoDlgInFuture = state;
+      return result;
+    }
+    const OptionsDialogAnswer answer = dlg.GetOptionFromOptionsDialog(*this);
+    vNoDlgInFuture = answer.NoDlgInFuture;
+    return answer.Result;
   }
 };
 
@@ -302,17 +300,20 @@ TEST(OptionsDialog, CancelModesWithEscCancelAndCloseBox) {
     const char* how;
     int16_t index;
     const wchar_t* tag;
+    bool positional = false;  // through the fifteen-parameter form
   };
   // With no Cancel button, Esc and the close box take the checked option.
   const Case cases[] = {
       {-1, "esc", -1, L""},     {-1, "close", -1, L""}, {-1, "cancel", -1, L""},
       {5, "esc", 5, L""},       {5, "altf4", 5, L""},   {0, "esc", 1, L"B"},
       {0, "close", 1, L"B"},    {0, "altf4", 1, L"B"},
+      {-1, "cancel", -1, L"", true}, {0, "esc", 1, L"B", true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.mode) + " " + c.how);
+    SCOPED_TRACE(std::to_string(c.mode) + " " + c.how + (c.positional ? " positional" : ""));
     OptionsDialog dlg;
     Call call;
+    call.positional = c.positional;
     call.iCancelMode = c.mode;
     call.vInitVar = rt::Variant(int16_t{1});
     call.vNoDlgInFuture = false;

@@ -6,6 +6,7 @@
 #include "MsgBoxDriver.h"
 #include "lib/mdlCommonUtils.h"
 #include "lib/mdlKELUtils.h"
+#include "rt/App.h"
 #include "support/TestSupport.h"
 
 using namespace msgboxtest;

@@ -16,8 +16,10 @@
 #include "forms/Menu.h"
 #include "forms/TextBox.h"
 #include "lib/mdlAPIUtils.h"
+#include "rt/Hook.h"
 #include "rt/Text.h"
 #include "support/TestSupport.h"
+#include "ui/mdlAPIUtils_Forms.h"
 
 using formstest::PumpFor;
 using formstest::PumpUntil;

@@ -1,4 +1,4 @@
-#include "lib/mdlNetFrameworkUtils.h"
+#include "ui/mdlNetFrameworkUtils.h"
 
 #include <windows.h>
 

@@ -1,5 +1,7 @@
 // The database questions: they show the system's own message box, with the
 // lock text behind its details button.
+#include "ui/mdlErrorHandle_DbDialogs.h"
+
 #include <windows.h>
 
 #include "lib/mdlErrorHandle.h"
