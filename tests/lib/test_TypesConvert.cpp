@@ -8,29 +8,13 @@
 using namespace mdlTypesUtils;
 using rt::DateValue;
 using rt::Variant;
+using tavtest::Dated;
+using tavtest::IsRussianUser;
+using tavtest::Local;
 
 namespace {
 
-bool IsRussianUser() { return ::GetUserDefaultLCID() == 0x0419; }
-
 double D(const Variant& v) { return v.As<double>(); }
-
-// A day-first date text with the user's date separator in place of the full
-// stops (under the English settings a full stop separates hours and minutes).
-std::wstring Dated(std::wstring text) {
-  wchar_t separator[8] = {};
-  ::GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDATE, separator, 8);
-  for (wchar_t& ch : text)
-    if (ch == L'.') ch = separator[0];
-  return text;
-}
-
-// A number as the user's settings write it: c is the decimal separator.
-std::wstring Local(std::wstring text) {
-  for (wchar_t& ch : text)
-    if (ch == L'c') ch = IsRussianUser() ? L',' : L'.';
-  return text;
-}
 
 }  // namespace
 

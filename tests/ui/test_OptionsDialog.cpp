@@ -769,8 +769,8 @@ TEST(OptionsDialog, LargerMessageFontGrowsTheRows) {
     ASSERT_TRUE(::SystemParametersInfoA(SPI_SETNONCLIENTMETRICS, sizeof larger, &larger, SPIF_UPDATEINIFILE));
     DWORD code = 99;
     {
-      formstest::ScopedLogPixels dpi(c.dpi);
-      code = formstest::RunChild("OptionsDialogLargeFont.*", "TAV_OPTIONS_FONT_CHILD");
+      tavtest::ScopedLogPixels dpi(c.dpi);
+      code = tavtest::RunChild("OptionsDialogLargeFont.*", "TAV_OPTIONS_FONT_CHILD");
     }
     ::SystemParametersInfoA(SPI_SETNONCLIENTMETRICS, sizeof saved, &saved, SPIF_UPDATEINIFILE);
     EXPECT_EQ(code, 0u) << "the dialog under the larger font (its failures are printed above)";
