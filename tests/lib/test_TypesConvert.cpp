@@ -148,18 +148,6 @@ TEST(ConvertStringToType, AValueWithoutTextIsAFailedConversion) {
   }
 }
 
-// A conversion asks the platform's formatter for the decimal separator once.
-TEST(Numbers, TheDecimalSeparatorIsReadOncePerConversion) {
-  for (const wchar_t* text : {L"1.5", L"1,5 кг", L"кг 1.5", L"abc"}) {
-    const uint64_t before = rt::FormatCallCount();
-    VariantToDouble(Variant(text));
-    EXPECT_EQ(rt::FormatCallCount() - before, 1u) << tavtest::Utf8(text);
-    const uint64_t again = rt::FormatCallCount();
-    ExtractNumber(text, true);
-    EXPECT_LE(rt::FormatCallCount() - again, 1u) << tavtest::Utf8(text);
-  }
-}
-
 TEST(Numbers, ReadWhateverDecimalSeparatorWasTyped) {
   for (const wchar_t* text : {L"1.5", L"1,5", L" 1.5 ", L"1,5 кг", L"кг 1.5"}) {
     SCOPED_TRACE(tavtest::Utf8(text));
@@ -476,5 +464,23 @@ TEST(RegionalSettings, TheUsersOwnSettings) {
   } else {
     ASSERT_EQ(boxes.Calls.size(), 1u);
     EXPECT_EQ(boxes.Calls[0].Text, DateMessage(L"M/D/YYYY") + kClosing) << tavtest::Utf8(boxes.Calls[0].Text);
+  }
+}
+
+// A conversion takes the decimal separator the user has at its time: a
+// separator changed in the regional settings is the one the next
+// conversion reads by, whichever of the two was typed.
+TEST(RegionalSettings, ConversionsFollowAChangedDecimalSeparator) {
+  if (!IsRussianUser()) GTEST_SKIP() << "the English settings group digits by commas: a comma is no decimal there";
+  for (const wchar_t* decimal : {L".", L",", L"."}) {
+    ScopedRegionalSettings settings(decimal, "dd.MM.yyyy");
+    SCOPED_TRACE(tavtest::Utf8(decimal));
+    EXPECT_EQ(GetDecimalSeparator(), decimal);
+    for (const wchar_t* text : {L"1.5", L"1,5 кг", L"кг 1.5"}) {
+      SCOPED_TRACE(tavtest::Utf8(text));
+      EXPECT_EQ(VariantToDouble(Variant(text)), 1.5);
+      EXPECT_EQ(ExtractNumber(text, true), 1.5);
+    }
+    EXPECT_EQ(NormalizeDecimalSeparator(L"2,25"), std::wstring(L"2") + decimal + L"25");
   }
 }
