@@ -827,6 +827,8 @@ TEST(MsgBox, AnswererSeesEveryArgumentAndAnswersTheCheckBox) {
   EXPECT_EQ(FindBox(), nullptr);
 }
 
+// Pictures for the documentation only: tools/screenshots.sh runs it, CTest
+// leaves it out.
 TEST(MsgBox, Screenshots) {
   Call ok;
   ok.sMainInfo = L"Операция успешно завершена.";

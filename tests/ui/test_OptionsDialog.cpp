@@ -877,6 +877,8 @@ TEST(OptionsDialog, F1AsksForHelpOnTheContextAndNothingElse) {
   EXPECT_EQ(seen.context, 4711u);
 }
 
+// Pictures for the documentation only: tools/screenshots.sh runs it, CTest
+// leaves it out.
 TEST(OptionsDialog, Screenshots) {
   Call full = DocumentChanged();
   full.sDisabledOptions = L"3";
