@@ -9,28 +9,36 @@ option(TAV_WARNINGS_AS_ERRORS "Treat the compiler's warnings as errors (on in CI
 option(TAV_FAST_BUILD "Unity builds of the libraries; the tests unoptimised, with a precompiled header" ON)
 set(TAV_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch of the libraries' unity builds")
 
-# What every program built with the library needs as well (the Windows
-# headers' settings, static linking) travels with the installed package; the
-# warning settings are the tree's own.
+# What every program built with the library needs as well, and travels with
+# the installed package (KEL::Options): the Windows headers' settings and
+# C++20.
 add_library(tav_options INTERFACE)
 target_compile_definitions(tav_options INTERFACE
   NOMINMAX STRICT _WIN32_WINNT=0x0601 WINVER=0x0601 _WIN32_IE=0x0800)
 target_compile_features(tav_options INTERFACE cxx_std_20)
 if(MSVC)
-  target_compile_options(tav_options INTERFACE /utf-8
-    $<BUILD_INTERFACE:/W4 /permissive- $<$<BOOL:${TAV_WARNINGS_AS_ERRORS}>:/WX>>)
+  target_compile_options(tav_options INTERFACE /utf-8)
+endif()
+
+# The tree's own conventions, for the targets built here and never installed
+# (the libraries take them as $<BUILD_INTERFACE:tav_conventions>): its
+# warnings, and its executables linked statically, one self-contained
+# executable that needs no MinGW run-time DLL. A program built against the
+# package chooses its own.
+add_library(tav_conventions INTERFACE)
+if(MSVC)
+  target_compile_options(tav_conventions INTERFACE /W4 /permissive- $<$<BOOL:${TAV_WARNINGS_AS_ERRORS}>:/WX>)
 else()
-  target_compile_options(tav_options INTERFACE
-    $<BUILD_INTERFACE:-Wall -Wextra -Wno-unused-parameter $<$<BOOL:${TAV_WARNINGS_AS_ERRORS}>:-Werror>>)
+  target_compile_options(tav_conventions INTERFACE -Wall -Wextra -Wno-unused-parameter
+    $<$<BOOL:${TAV_WARNINGS_AS_ERRORS}>:-Werror>)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # libstdc++'s known false positives, silenced inside its headers only;
     # a target with a precompiled header includes it there instead.
     set(own_header $<NOT:$<BOOL:$<TARGET_PROPERTY:TAV_PRECOMPILED>>>)
-    target_compile_options(tav_options INTERFACE $<BUILD_INTERFACE:$<$<AND:$<COMPILE_LANGUAGE:CXX>,${own_header}>:
-      -include${CMAKE_CURRENT_LIST_DIR}/libstdcxx_warnings.h>>)
+    target_compile_options(tav_conventions INTERFACE $<$<AND:$<COMPILE_LANGUAGE:CXX>,${own_header}>:
+      -include${CMAKE_CURRENT_LIST_DIR}/libstdcxx_warnings.h>)
   endif()
-  # One self-contained executable: no MinGW run-time DLL has to be found.
-  target_link_options(tav_options INTERFACE -static -static-libgcc -static-libstdc++)
+  target_link_options(tav_conventions INTERFACE -static -static-libgcc -static-libstdc++)
 endif()
 
 set(TAV_SYSTEM_LIBS advapi32 user32 gdi32 shell32 comdlg32 comctl32 version
@@ -58,7 +66,8 @@ function(tav_add_library name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC
     $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}> $<INSTALL_INTERFACE:include/KELCommon>)
-  target_link_libraries(${name} PUBLIC tav_options ${arg_DEPENDS} ${TAV_SYSTEM_LIBS})
+  target_link_libraries(${name} PUBLIC tav_options $<BUILD_INTERFACE:tav_conventions> ${arg_DEPENDS}
+                        ${TAV_SYSTEM_LIBS})
   set_target_properties(${name} PROPERTIES UNITY_BUILD ${TAV_FAST_BUILD}
                         UNITY_BUILD_BATCH_SIZE ${TAV_UNITY_BATCH_SIZE})
 endfunction()
