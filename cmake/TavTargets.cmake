@@ -1,6 +1,5 @@
 # Build conventions shared by every target of the tree.
 
-option(TAV_WARNINGS_AS_ERRORS "Treat the compiler's warnings as errors (on in CI)" OFF)
 # Build speed (bench/build.sh measures it against the build with it off,
 # as the tree once built): the libraries' sources compiled in batches of
 # several files, and the test programs compiled as tav_compile_as_test says.
@@ -24,13 +23,14 @@ endif()
 # (the libraries take them as $<BUILD_INTERFACE:tav_conventions>): its
 # warnings, and its executables linked statically, one self-contained
 # executable that needs no MinGW run-time DLL. A program built against the
-# package chooses its own.
+# package chooses its own. Warnings are errors with CMake's
+# COMPILE_WARNING_AS_ERROR (-DCMAKE_COMPILE_WARNING_AS_ERROR=ON: the preset
+# ci, tools/build.sh under TAV_WERROR=ON), the linker's as well.
 add_library(tav_conventions INTERFACE)
 if(MSVC)
-  target_compile_options(tav_conventions INTERFACE /W4 /permissive- $<$<BOOL:${TAV_WARNINGS_AS_ERRORS}>:/WX>)
+  target_compile_options(tav_conventions INTERFACE /W4 /permissive-)
 else()
-  target_compile_options(tav_conventions INTERFACE -Wall -Wextra -Wno-unused-parameter
-    $<$<BOOL:${TAV_WARNINGS_AS_ERRORS}>:-Werror>)
+  target_compile_options(tav_conventions INTERFACE -Wall -Wextra -Wno-unused-parameter)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # libstdc++'s known false positives, silenced inside its headers only;
     # a target with a precompiled header includes it there instead.
@@ -38,7 +38,8 @@ else()
     target_compile_options(tav_conventions INTERFACE $<$<AND:$<COMPILE_LANGUAGE:CXX>,${own_header}>:
       -include${CMAKE_CURRENT_LIST_DIR}/libstdcxx_warnings.h>)
   endif()
-  target_link_options(tav_conventions INTERFACE -static -static-libgcc -static-libstdc++)
+  target_link_options(tav_conventions INTERFACE -static -static-libgcc -static-libstdc++
+    $<$<BOOL:$<TARGET_PROPERTY:COMPILE_WARNING_AS_ERROR>>:-Wl,--fatal-warnings>)
 endif()
 
 set(TAV_SYSTEM_LIBS advapi32 user32 gdi32 shell32 comdlg32 comctl32 version
