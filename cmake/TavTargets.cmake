@@ -106,6 +106,33 @@ function(tav_compile_as_test target)
   endif()
 endfunction()
 
+# tav_link_tests_with_lld(): the executables of the calling folder (the test
+# programs and the programs they start, never the product program) linked
+# by LLVM's lld under TAV_FAST_BUILD, where clang++ and ld.lld are at hand:
+# a tenth of the GNU linker's time for a static test program. Debian's
+# MinGW GCC always runs the GNU linker (-fuse-ld is ignored), so clang++
+# drives lld here, for the same target, with GCC's own run-time libraries.
+# The 64-bit build only, whose test programs run here; the 32-bit build's
+# are linked as the program is.
+macro(tav_link_tests_with_lld)
+  if(TAV_FAST_BUILD AND MINGW AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_SIZEOF_VOID_P EQUAL 8)
+    find_program(TAV_CLANGXX clang++)
+    find_program(TAV_LD_LLD ld.lld)
+    if(TAV_CLANGXX AND TAV_LD_LLD)
+      execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine OUTPUT_VARIABLE tav_triple
+                      OUTPUT_STRIP_TRAILING_WHITESPACE)
+      execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-libgcc-file-name OUTPUT_VARIABLE tav_libgcc
+                      OUTPUT_STRIP_TRAILING_WHITESPACE)
+      get_filename_component(tav_gcc_libdir ${tav_libgcc} DIRECTORY)
+      # GCC's rule with clang++ in its place; GCC's posix thread model adds
+      # -lpthread by itself, clang++ does not.
+      set(CMAKE_CXX_LINK_EXECUTABLE "${TAV_CLANGXX} --target=${tav_triple} -fuse-ld=lld -L${tav_gcc_libdir} \
+<FLAGS> <CMAKE_CXX_LINK_FLAGS> <LINK_FLAGS> <OBJECTS> -o <TARGET> -Wl,--out-implib,<TARGET_IMPLIB> \
+${CMAKE_GNULD_IMAGE_VERSION} <LINK_LIBRARIES> -lpthread")
+    endif()
+  endif()
+endmacro()
+
 # tav_add_resource_dll(name [.rc files...]): a DLL that carries nothing but
 # resources, without the C run time: its entry point is the DllMain of
 # cmake/resource_only_dll.c, whose symbol on 32-bit Windows carries the
