@@ -1,6 +1,5 @@
 # Build conventions shared by every target of the tree.
 
-option(TAV_WARNINGS_AS_ERRORS "Treat the compiler's warnings as errors (on in CI)" OFF)
 # Build speed (bench/build.sh measures it against the build with it off,
 # as the tree once built): the libraries' sources compiled in batches of
 # several files, and the test programs compiled as tav_compile_as_test says.
@@ -9,28 +8,38 @@ option(TAV_WARNINGS_AS_ERRORS "Treat the compiler's warnings as errors (on in CI
 option(TAV_FAST_BUILD "Unity builds of the libraries; the tests unoptimised, with a precompiled header" ON)
 set(TAV_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch of the libraries' unity builds")
 
-# What every program built with the library needs as well (the Windows
-# headers' settings, static linking) travels with the installed package; the
-# warning settings are the tree's own.
+# What every program built with the library needs as well, and travels with
+# the installed package (KEL::Options): the Windows headers' settings and
+# C++20.
 add_library(tav_options INTERFACE)
 target_compile_definitions(tav_options INTERFACE
   NOMINMAX STRICT _WIN32_WINNT=0x0601 WINVER=0x0601 _WIN32_IE=0x0800)
 target_compile_features(tav_options INTERFACE cxx_std_20)
 if(MSVC)
-  target_compile_options(tav_options INTERFACE /utf-8
-    $<BUILD_INTERFACE:/W4 /permissive- $<$<BOOL:${TAV_WARNINGS_AS_ERRORS}>:/WX>>)
+  target_compile_options(tav_options INTERFACE /utf-8)
+endif()
+
+# The tree's own conventions, for the targets built here and never installed
+# (the libraries take them as $<BUILD_INTERFACE:tav_conventions>): its
+# warnings, and its executables linked statically, one self-contained
+# executable that needs no MinGW run-time DLL. A program built against the
+# package chooses its own. Warnings are errors with CMake's
+# COMPILE_WARNING_AS_ERROR (-DCMAKE_COMPILE_WARNING_AS_ERROR=ON: the preset
+# ci, tools/build.sh under TAV_WERROR=ON), the linker's as well.
+add_library(tav_conventions INTERFACE)
+if(MSVC)
+  target_compile_options(tav_conventions INTERFACE /W4 /permissive-)
 else()
-  target_compile_options(tav_options INTERFACE
-    $<BUILD_INTERFACE:-Wall -Wextra -Wno-unused-parameter $<$<BOOL:${TAV_WARNINGS_AS_ERRORS}>:-Werror>>)
+  target_compile_options(tav_conventions INTERFACE -Wall -Wextra -Wno-unused-parameter)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # libstdc++'s known false positives, silenced inside its headers only;
     # a target with a precompiled header includes it there instead.
     set(own_header $<NOT:$<BOOL:$<TARGET_PROPERTY:TAV_PRECOMPILED>>>)
-    target_compile_options(tav_options INTERFACE $<BUILD_INTERFACE:$<$<AND:$<COMPILE_LANGUAGE:CXX>,${own_header}>:
-      -include${CMAKE_CURRENT_LIST_DIR}/libstdcxx_warnings.h>>)
+    target_compile_options(tav_conventions INTERFACE $<$<AND:$<COMPILE_LANGUAGE:CXX>,${own_header}>:
+      -include${CMAKE_CURRENT_LIST_DIR}/libstdcxx_warnings.h>)
   endif()
-  # One self-contained executable: no MinGW run-time DLL has to be found.
-  target_link_options(tav_options INTERFACE -static -static-libgcc -static-libstdc++)
+  target_link_options(tav_conventions INTERFACE -static -static-libgcc -static-libstdc++
+    $<$<BOOL:$<TARGET_PROPERTY:COMPILE_WARNING_AS_ERROR>>:-Wl,--fatal-warnings>)
 endif()
 
 set(TAV_SYSTEM_LIBS advapi32 user32 gdi32 shell32 comdlg32 comctl32 version
@@ -58,7 +67,8 @@ function(tav_add_library name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC
     $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}> $<INSTALL_INTERFACE:include/KELCommon>)
-  target_link_libraries(${name} PUBLIC tav_options ${arg_DEPENDS} ${TAV_SYSTEM_LIBS})
+  target_link_libraries(${name} PUBLIC tav_options $<BUILD_INTERFACE:tav_conventions> ${arg_DEPENDS}
+                        ${TAV_SYSTEM_LIBS})
   set_target_properties(${name} PROPERTIES UNITY_BUILD ${TAV_FAST_BUILD}
                         UNITY_BUILD_BATCH_SIZE ${TAV_UNITY_BATCH_SIZE})
 endfunction()
@@ -95,6 +105,33 @@ function(tav_compile_as_test target)
     target_precompile_headers(${target} REUSE_FROM tav_testsupport)
   endif()
 endfunction()
+
+# tav_link_tests_with_lld(): the executables of the calling folder (the test
+# programs and the programs they start, never the product program) linked
+# by LLVM's lld under TAV_FAST_BUILD, where clang++ and ld.lld are at hand:
+# a tenth of the GNU linker's time for a static test program. Debian's
+# MinGW GCC always runs the GNU linker (-fuse-ld is ignored), so clang++
+# drives lld here, for the same target, with GCC's own run-time libraries.
+# The 64-bit build only, whose test programs run here; the 32-bit build's
+# are linked as the program is.
+macro(tav_link_tests_with_lld)
+  if(TAV_FAST_BUILD AND MINGW AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_SIZEOF_VOID_P EQUAL 8)
+    find_program(TAV_CLANGXX clang++)
+    find_program(TAV_LD_LLD ld.lld)
+    if(TAV_CLANGXX AND TAV_LD_LLD)
+      execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine OUTPUT_VARIABLE tav_triple
+                      OUTPUT_STRIP_TRAILING_WHITESPACE)
+      execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-libgcc-file-name OUTPUT_VARIABLE tav_libgcc
+                      OUTPUT_STRIP_TRAILING_WHITESPACE)
+      get_filename_component(tav_gcc_libdir ${tav_libgcc} DIRECTORY)
+      # GCC's rule with clang++ in its place; GCC's posix thread model adds
+      # -lpthread by itself, clang++ does not.
+      set(CMAKE_CXX_LINK_EXECUTABLE "${TAV_CLANGXX} --target=${tav_triple} -fuse-ld=lld -L${tav_gcc_libdir} \
+<FLAGS> <CMAKE_CXX_LINK_FLAGS> <LINK_FLAGS> <OBJECTS> -o <TARGET> -Wl,--out-implib,<TARGET_IMPLIB> \
+${CMAKE_GNULD_IMAGE_VERSION} <LINK_LIBRARIES> -lpthread")
+    endif()
+  endif()
+endmacro()
 
 # tav_add_resource_dll(name [.rc files...]): a DLL that carries nothing but
 # resources, without the C run time: its entry point is the DllMain of

@@ -139,14 +139,7 @@ bool HasOnlyOptionalDecimals(std::wstring_view pattern) {
 
 }  // namespace
 
-namespace {
-uint64_t formatCalls = 0;
-}  // namespace
-
-uint64_t FormatCallCount() { return formatCalls; }
-
 std::wstring Format(const Variant& value, std::wstring_view pattern) {
-  ++formatCalls;
   // A text is formatted as the number or date that it reads as, by the
   // readers above: Wine formats the digits of a number text as they stand
   // (0,0001, where "," groups thousands, comes out as 0,001.0000).

@@ -65,10 +65,6 @@ DateValue Today();
 // Empty when the value cannot be formatted.
 std::wstring Format(const Variant& value, std::wstring_view pattern);
 
-// How many times Format has asked the platform's formatter in this process;
-// callers that must ask once per operation are measured by it.
-uint64_t FormatCallCount();
-
 // The user's decimal separator: the second character of 0 formatted "0.0".
 std::wstring DecimalSeparator();
 

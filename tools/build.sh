@@ -4,11 +4,9 @@
 #                  i686: the 32-bit build that ships
 #   TAV_BUILD_DIR  the build folder (default build/, or build-i686/ for i686)
 #   TAV_TARGET     only these targets (separated by spaces)
-#   TAV_WERROR     ON: a build with any compiler or linker warning fails
-#                  (tools/test.sh in CI). The build log is checked rather than
-#                  -Werror given, so that CI's compilations are the same as a
-#                  developer's and ccache serves both; CMake users elsewhere
-#                  have the option TAV_WARNINGS_AS_ERRORS.
+#   TAV_WERROR     ON: any compiler or linker warning is an error (tools/test.sh
+#                  in CI): CMake's CMAKE_COMPILE_WARNING_AS_ERROR, as the
+#                  preset ci sets it. Off (the default) they are warnings.
 # Prints one line per step; the compiler's full output goes to
 # logs/build.log in the build folder. A failure shows the log's tail; a
 # build that passes with warnings repeats them.
@@ -39,14 +37,11 @@ for target in ${TAV_TARGET:-}; do targets+=(--target "$target"); done
 tav_new_log "$log"
 echo "build $arch in $build (${TAV_TARGET:-all targets}), log $log"
 tav_step "  configure" "$log" cmake -S "$root" -B "$build" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release \
-  "${launcher[@]}" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/$arch-w64-mingw32.cmake"
+  "${launcher[@]}" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/$arch-w64-mingw32.cmake" \
+  -DCMAKE_COMPILE_WARNING_AS_ERROR="${TAV_WERROR:-OFF}"
 tav_step "  compile and link" "$log" cmake --build "$build" -j "$(nproc)" "${targets[@]}"
 warnings=$(grep ': warning: ' "$log" | sort -u || true)
 if [ -n "$warnings" ]; then
   echo "  $(echo "$warnings" | wc -l) warnings:"
   echo "$warnings"
-  if [ "${TAV_WERROR:-OFF}" = ON ]; then
-    echo "build: warnings are errors here (TAV_WERROR=ON)" >&2
-    exit 1
-  fi
 fi

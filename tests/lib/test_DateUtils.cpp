@@ -10,25 +10,15 @@
 using namespace mdlDateUtils;
 using rt::DateValue;
 using rt::Variant;
+using tavtest::Dated;
+using tavtest::IsRussianUser;
 
 namespace {
-
-bool IsRussianUser() { return ::GetUserDefaultLCID() == 0x0419; }
 
 DateValue Date(int year, int month, int day) {
   DateValue date;
   EXPECT_TRUE(rt::MakeDate(year, month, day, date));
   return date;
-}
-
-// A day-first date text with the user's date separator in place of the full
-// stops (under the English settings a full stop separates hours and minutes).
-std::wstring Dated(std::wstring text) {
-  wchar_t separator[8] = {};
-  ::GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDATE, separator, 8);
-  for (wchar_t& ch : text)
-    if (ch == L'.') ch = separator[0];
-  return text;
 }
 
 std::wstring Text(const Variant& v) { return v.Is<std::wstring>() ? v.As<std::wstring>() : L"<not text>"; }

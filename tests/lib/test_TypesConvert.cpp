@@ -8,29 +8,13 @@
 using namespace mdlTypesUtils;
 using rt::DateValue;
 using rt::Variant;
+using tavtest::Dated;
+using tavtest::IsRussianUser;
+using tavtest::Local;
 
 namespace {
 
-bool IsRussianUser() { return ::GetUserDefaultLCID() == 0x0419; }
-
 double D(const Variant& v) { return v.As<double>(); }
-
-// A day-first date text with the user's date separator in place of the full
-// stops (under the English settings a full stop separates hours and minutes).
-std::wstring Dated(std::wstring text) {
-  wchar_t separator[8] = {};
-  ::GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDATE, separator, 8);
-  for (wchar_t& ch : text)
-    if (ch == L'.') ch = separator[0];
-  return text;
-}
-
-// A number as the user's settings write it: c is the decimal separator.
-std::wstring Local(std::wstring text) {
-  for (wchar_t& ch : text)
-    if (ch == L'c') ch = IsRussianUser() ? L',' : L'.';
-  return text;
-}
 
 }  // namespace
 
@@ -161,18 +145,6 @@ TEST(ConvertStringToType, AValueWithoutTextIsAFailedConversion) {
           << tavtest::Utf8(boxes.Calls[0].Text);
     }
     EXPECT_EQ(rt::ErrorState().Number, 0);
-  }
-}
-
-// A conversion asks the platform's formatter for the decimal separator once.
-TEST(Numbers, TheDecimalSeparatorIsReadOncePerConversion) {
-  for (const wchar_t* text : {L"1.5", L"1,5 кг", L"кг 1.5", L"abc"}) {
-    const uint64_t before = rt::FormatCallCount();
-    VariantToDouble(Variant(text));
-    EXPECT_EQ(rt::FormatCallCount() - before, 1u) << tavtest::Utf8(text);
-    const uint64_t again = rt::FormatCallCount();
-    ExtractNumber(text, true);
-    EXPECT_LE(rt::FormatCallCount() - again, 1u) << tavtest::Utf8(text);
   }
 }
 
@@ -492,5 +464,23 @@ TEST(RegionalSettings, TheUsersOwnSettings) {
   } else {
     ASSERT_EQ(boxes.Calls.size(), 1u);
     EXPECT_EQ(boxes.Calls[0].Text, DateMessage(L"M/D/YYYY") + kClosing) << tavtest::Utf8(boxes.Calls[0].Text);
+  }
+}
+
+// A conversion takes the decimal separator the user has at its time: a
+// separator changed in the regional settings is the one the next
+// conversion reads by, whichever of the two was typed.
+TEST(RegionalSettings, ConversionsFollowAChangedDecimalSeparator) {
+  if (!IsRussianUser()) GTEST_SKIP() << "the English settings group digits by commas: a comma is no decimal there";
+  for (const wchar_t* decimal : {L".", L",", L"."}) {
+    ScopedRegionalSettings settings(decimal, "dd.MM.yyyy");
+    SCOPED_TRACE(tavtest::Utf8(decimal));
+    EXPECT_EQ(GetDecimalSeparator(), decimal);
+    for (const wchar_t* text : {L"1.5", L"1,5 кг", L"кг 1.5"}) {
+      SCOPED_TRACE(tavtest::Utf8(text));
+      EXPECT_EQ(VariantToDouble(Variant(text)), 1.5);
+      EXPECT_EQ(ExtractNumber(text, true), 1.5);
+    }
+    EXPECT_EQ(NormalizeDecimalSeparator(L"2,25"), std::wstring(L"2") + decimal + L"25");
   }
 }

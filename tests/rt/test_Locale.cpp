@@ -7,33 +7,16 @@
 
 using rt::DateValue;
 using rt::Variant;
+using tavtest::Dated;
+using tavtest::IsRussianUser;
+using tavtest::Local;
 
 namespace {
-
-bool IsRussianUser() { return ::GetUserDefaultLCID() == 0x0419; }
-
-// Writes a number as the user's settings show it: c for the decimal
-// separator, g for the group separator.
-std::wstring Local(std::wstring text) {
-  for (wchar_t& ch : text) {
-    if (ch == L'c') ch = IsRussianUser() ? L',' : L'.';
-    if (ch == L'g') ch = IsRussianUser() ? L'\u00A0' : L',';
-  }
-  return text;
-}
 
 std::wstring LocaleText(LCTYPE type) {
   wchar_t buffer[80] = {};
   ::GetLocaleInfoW(LOCALE_USER_DEFAULT, type, buffer, 80);
   return buffer;
-}
-
-// A date text with the user's date separator in place of the full stops.
-std::wstring Dated(std::wstring text) {
-  const wchar_t separator = LocaleText(LOCALE_SDATE)[0];
-  for (wchar_t& ch : text)
-    if (ch == L'.') ch = separator;
-  return text;
 }
 
 }  // namespace

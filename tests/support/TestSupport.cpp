@@ -108,6 +108,64 @@ std::wstring ExeDir() {
   return path.substr(0, path.find_last_of(L'\\') + 1);
 }
 
+bool IsRussianUser() { return ::GetUserDefaultLCID() == 0x0419; }
+
+std::wstring Local(std::wstring text) {
+  for (wchar_t& ch : text) {
+    if (ch == L'c') ch = IsRussianUser() ? L',' : L'.';
+    if (ch == L'g') ch = IsRussianUser() ? L'\u00A0' : L',';
+  }
+  return text;
+}
+
+std::wstring Dated(std::wstring text) {
+  wchar_t separator[8] = {};
+  ::GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDATE, separator, 8);
+  for (wchar_t& ch : text)
+    if (ch == L'.') ch = separator[0];
+  return text;
+}
+
+DWORD RunChild(const std::string& filter, const char* env) {
+  char exe[MAX_PATH];
+  ::GetModuleFileNameA(nullptr, exe, MAX_PATH);
+  std::string command = std::string("\"") + exe + "\" --gtest_filter=" + filter;
+  ::SetEnvironmentVariableA(env, "1");
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  const BOOL started =
+      ::CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
+  ::SetEnvironmentVariableA(env, nullptr);
+  if (!started) return 99;
+  rt::unique_handle process(pi.hProcess), thread(pi.hThread);
+  DWORD code = 99;
+  if (::WaitForSingleObject(process.get(), 300000) != WAIT_OBJECT_0) {
+    ::TerminateProcess(process.get(), 99);
+    return 99;
+  }
+  ::GetExitCodeProcess(process.get(), &code);
+  return code;
+}
+
+namespace {
+constexpr const char* kDesktopKey = "Control Panel\\Desktop";
+}  // namespace
+
+ScopedLogPixels::ScopedLogPixels(DWORD dpi) {
+  DWORD size = sizeof saved_;
+  had_ = ::RegGetValueA(HKEY_CURRENT_USER, kDesktopKey, "LogPixels", RRF_RT_REG_DWORD, nullptr, &saved_, &size) ==
+         ERROR_SUCCESS;
+  ::RegSetKeyValueA(HKEY_CURRENT_USER, kDesktopKey, "LogPixels", REG_DWORD, &dpi, sizeof dpi);
+}
+
+ScopedLogPixels::~ScopedLogPixels() {
+  if (had_)
+    ::RegSetKeyValueA(HKEY_CURRENT_USER, kDesktopKey, "LogPixels", REG_DWORD, &saved_, sizeof saved_);
+  else
+    ::RegDeleteKeyValueA(HKEY_CURRENT_USER, kDesktopKey, "LogPixels");
+}
+
 PrefixCatalogues::PrefixCatalogues() {
   char common[MAX_PATH] = "", windows[MAX_PATH] = "";
   ::SHGetSpecialFolderPathA(nullptr, common, CSIDL_PROGRAM_FILES_COMMONX86, TRUE);

@@ -63,6 +63,39 @@ std::string Utf8(std::wstring_view text);
 // The folder of the running test program, ending with "\".
 std::wstring ExeDir();
 
+// The tests run under the Russian or the English (United States) regional
+// settings (tools/test.sh); texts that the settings shape are written for
+// both with these.
+bool IsRussianUser();
+// A number as the user's settings write it: c for the decimal separator, g
+// for the group separator.
+std::wstring Local(std::wstring text);
+// A day-first date text with the user's date separator in place of the full
+// stops (under the English settings a full stop separates hours and minutes).
+std::wstring Dated(std::wstring text);
+
+// Runs this test program again in a process of its own with only the tests
+// of filter, with the variable env set to 1 there (the child's tests skip
+// without it), and gives its exit code (99 when it could not be started or
+// did not end within five minutes). The child writes to this program's
+// output. For what a process reads once at its start: the screen's DPI,
+// the system's fonts.
+DWORD RunChild(const std::string& filter, const char* env);
+
+// The screen's DPI for the processes started while it lives (the user's
+// LogPixels), put back afterwards.
+class ScopedLogPixels {
+ public:
+  explicit ScopedLogPixels(DWORD dpi);
+  ~ScopedLogPixels();
+  ScopedLogPixels(const ScopedLogPixels&) = delete;
+  ScopedLogPixels& operator=(const ScopedLogPixels&) = delete;
+
+ private:
+  DWORD saved_ = 0;
+  bool had_ = false;
+};
+
 // The maker's catalogue files of the test prefix (KEL.CFG below the common
 // program files folder, KEL.INI in the Windows folder), moved aside for as
 // long as the guard lives and put back afterwards.

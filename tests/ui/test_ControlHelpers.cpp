@@ -614,6 +614,8 @@ TEST_F(ControlHelpers, FormsLabelsLinksAndOtherHelpers) {
   ::DeleteObject(picture);
 }
 
+// Pictures for the documentation only: tools/screenshots.sh runs it, CTest
+// leaves it out.
 TEST_F(ControlHelpers, Screenshot) {
   form.Move(0, 0, 9600, 7200);
   FillTree(form.tvw);

@@ -352,8 +352,8 @@ TEST(FormLayout, At120DpiInANewProcess) {
   if (std::getenv("TAV_FORMLAYOUT_DPI_CHILD")) GTEST_SKIP() << "the child itself";
   DWORD code = 99;
   {
-    formstest::ScopedLogPixels dpi(120);
-    code = formstest::RunChild("FormLayoutChild.*", "TAV_FORMLAYOUT_DPI_CHILD");
+    tavtest::ScopedLogPixels dpi(120);
+    code = tavtest::RunChild("FormLayoutChild.*", "TAV_FORMLAYOUT_DPI_CHILD");
   }
   EXPECT_EQ(code, 0u) << "the checks at 120 DPI failed (their output is above)";
 }

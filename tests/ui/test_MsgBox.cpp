@@ -724,38 +724,11 @@ TEST(MsgBox, TheProgramAndTheTestsDeclareThemselvesDpiAware) {
 // back): the program is DPI-aware, so its twip figures hold and every
 // caption fits in the larger font.
 TEST(MsgBox, At144DpiTheTwipFiguresHoldAndCaptionsFit) {
-  const char* kKey = "Control Panel\\Desktop";
-  HKEY key = nullptr;
-  ASSERT_EQ(::RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &key, nullptr),
-            ERROR_SUCCESS);
-  DWORD saved = 0, size = sizeof saved, type = 0;
-  const bool hadValue = ::RegQueryValueExA(key, "LogPixels", nullptr, &type, reinterpret_cast<BYTE*>(&saved),
-                                           &size) == ERROR_SUCCESS && type == REG_DWORD;
-  const DWORD dpi = 144;
-  ::RegSetValueExA(key, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi);
-
-  char exe[MAX_PATH];
-  ::GetModuleFileNameA(nullptr, exe, MAX_PATH);
-  std::string command = std::string("\"") + exe + "\" --gtest_filter=MsgBoxAt144Dpi.*";
-  ::SetEnvironmentVariableA("TAV_MSGBOX_DPI_CHILD", "144");
-  STARTUPINFOA si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  const BOOL started = ::CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
-  ::SetEnvironmentVariableA("TAV_MSGBOX_DPI_CHILD", nullptr);
-  DWORD code = 1;
-  if (started) {
-    ::WaitForSingleObject(pi.hProcess, 120000);
-    ::GetExitCodeProcess(pi.hProcess, &code);
-    ::CloseHandle(pi.hThread);
-    ::CloseHandle(pi.hProcess);
+  DWORD code = 99;
+  {
+    tavtest::ScopedLogPixels dpi(144);
+    code = tavtest::RunChild("MsgBoxAt144Dpi.*", "TAV_MSGBOX_DPI_CHILD");
   }
-  if (hadValue)
-    ::RegSetValueExA(key, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&saved), sizeof saved);
-  else
-    ::RegDeleteValueA(key, "LogPixels");
-  ::RegCloseKey(key);
-  ASSERT_TRUE(started);
   EXPECT_EQ(code, 0u) << "the box at 144 DPI (its failures are printed above)";
 }
 
@@ -886,6 +859,8 @@ TEST(MsgBox, AnswererSeesEveryArgumentAndAnswersTheCheckBox) {
   EXPECT_EQ(FindBox(), nullptr);
 }
 
+// Pictures for the documentation only: tools/screenshots.sh runs it, CTest
+// leaves it out.
 TEST(MsgBox, Screenshots) {
   Call ok;
   ok.sMainInfo = L"Операция успешно завершена.";

@@ -770,8 +770,8 @@ TEST(OptionsDialog, LargerMessageFontGrowsTheRows) {
     ASSERT_TRUE(::SystemParametersInfoA(SPI_SETNONCLIENTMETRICS, sizeof larger, &larger, SPIF_UPDATEINIFILE));
     DWORD code = 99;
     {
-      formstest::ScopedLogPixels dpi(c.dpi);
-      code = formstest::RunChild("OptionsDialogLargeFont.*", "TAV_OPTIONS_FONT_CHILD");
+      tavtest::ScopedLogPixels dpi(c.dpi);
+      code = tavtest::RunChild("OptionsDialogLargeFont.*", "TAV_OPTIONS_FONT_CHILD");
     }
     ::SystemParametersInfoA(SPI_SETNONCLIENTMETRICS, sizeof saved, &saved, SPIF_UPDATEINIFILE);
     EXPECT_EQ(code, 0u) << "the dialog under the larger font (its failures are printed above)";
@@ -878,6 +878,8 @@ TEST(OptionsDialog, F1AsksForHelpOnTheContextAndNothingElse) {
   EXPECT_EQ(seen.context, 4711u);
 }
 
+// Pictures for the documentation only: tools/screenshots.sh runs it, CTest
+// leaves it out.
 TEST(OptionsDialog, Screenshots) {
   Call full = DocumentChanged();
   full.sDisabledOptions = L"3";

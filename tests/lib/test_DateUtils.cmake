@@ -1,1 +1,0 @@
-set_tests_properties(lib.DateUtils PROPERTIES LABELS "lib;locale")

@@ -1,1 +1,0 @@
-add_dependencies(test_Notepad tav_test_child)

@@ -1,1 +1,0 @@
-add_dependencies(test_Processes tav_test_child)

@@ -1,1 +1,0 @@
-set_tests_properties(lib.Registry PROPERTIES LABELS "lib;locale")

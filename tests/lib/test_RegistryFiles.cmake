@@ -1,1 +1,0 @@
-set_tests_properties(lib.RegistryFiles PROPERTIES LABELS "lib;locale")

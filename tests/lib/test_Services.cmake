@@ -1,1 +1,0 @@
-add_dependencies(test_Services tav_test_service)

@@ -1,1 +1,0 @@
-add_dependencies(test_Shell tav_test_child)

@@ -1,1 +1,0 @@
-set_tests_properties(lib.TypesConvert PROPERTIES LABELS "lib;locale")

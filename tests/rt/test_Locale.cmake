@@ -1,1 +1,0 @@
-set_tests_properties(rt.Locale PROPERTIES LABELS "rt;locale")
