@@ -2,7 +2,8 @@
 # Installs what building and testing need on a Debian machine, only what is
 # missing: the MinGW-w64 cross compilers for 64-bit and 32-bit Windows,
 # CMake, Wine with the Windows fonts Wine ships (Tahoma, MS Sans Serif,
-# Marlett), Xvfb, GoogleTest's sources,
+# Marlett), Xvfb, GoogleTest's sources, clang and lld (which link the
+# 64-bit test programs faster than the GNU linker),
 # the tools the UI tests and screenshots use, and the two real locales the
 # tests run under (ru_RU.UTF-8: code page 1251 and Cyrillic file names;
 # en_US.UTF-8).
@@ -16,7 +17,7 @@ packages=(
   xvfb xauth x11-utils imagemagick
   googletest
   famfamfam-silk
-  ccache
+  ccache clang lld
 )
 missing=()
 for p in "${packages[@]}"; do
