@@ -1,1 +1,0 @@
-set_target_properties(bench_shellonly PROPERTIES WIN32_EXECUTABLE ON)
