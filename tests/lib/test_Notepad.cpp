@@ -7,6 +7,7 @@
 #include "lib/mdlStringUtils.h"
 #include "rt/Text.h"
 #include "rt/WindowText.h"
+#include "support/SentDuringWait.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -41,7 +42,13 @@ std::wstring WorkFolder() {
 
 TEST(Notepad, TheEditorShowsTheTextAndTheFileGoes) {
   const std::wstring text = L"Первая строка\r\nвторая \"в кавычках\"";
+  // While the call waits for the editor, the caller's windows answer what
+  // another thread sends them.
+  HWND caller = ::CreateWindowA("STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  tavtest::SentDuringWait sent(caller, 50);
   mdlStringUtils::ShowTextInNotepad(text);
+  EXPECT_TRUE(sent.AnsweredBefore(tavtest::SentDuringWait::Clock::now()));
+  ::DestroyWindow(caller);
 
   Found found;
   ::EnumWindows(FindNotepad, reinterpret_cast<LPARAM>(&found));
