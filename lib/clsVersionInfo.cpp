@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "lib/mdlDirAndFileUtilities.h"
 #include "lib/mdlErrorHandle.h"
@@ -33,6 +34,54 @@ bool VersionField(const std::wstring& s, size_t n, std::wstring& field) {
   }
   size_t end = s.find(L'.', begin);
   field = s.substr(begin, end == std::wstring::npos ? std::wstring::npos : end - begin);
+  return true;
+}
+
+// Whether the version block as the platform hands it over (size bytes) is
+// sound. It is a tree of nodes: a length, a value length, a type (only in
+// the wide form of 32-bit files), a NUL-terminated name, the value and the
+// children, each part starting on 4 bytes. The platform's queries follow
+// these lengths as they are, so a corrupt file could send them past the
+// block: every node must lie within its parent, every name and value within
+// the block. In the wide form the block's second half is the platform's room
+// for the ANSI copies of its texts (the size is twice the resource and 4
+// bytes more), so the tree may take only the first half.
+bool IsSoundVersionBlock(const std::vector<char>& block, size_t size) {
+  const auto word = [&](size_t at) {
+    return static_cast<size_t>(static_cast<unsigned char>(block[at]) |
+                               static_cast<unsigned char>(block[at + 1]) << 8);
+  };
+  const auto aligned = [](size_t at) { return (at + 3) & ~size_t{3}; };
+  if (size < 6) return false;
+  // The narrow (16-bit) form has the name's first character where the wide
+  // form has its type, 0 or 1.
+  const bool wide = static_cast<unsigned char>(block[4]) < ' ';
+  const size_t header = wide ? 6 : 4, unit = wide ? 2 : 1;
+  const size_t tree = word(0);
+  if (tree < header || tree > (wide ? (size - 4) / 2 : size)) return false;
+  // Runs of sibling nodes still to walk: from the first one's start to the
+  // end of their parent. A walk rather than a recursion: the nesting is the
+  // file's.
+  struct Run {
+    size_t at, end;
+  };
+  std::vector<Run> runs{{0, tree}};
+  while (!runs.empty()) {
+    auto [at, end] = runs.back();
+    runs.pop_back();
+    for (; at < end; at = aligned(at + word(at))) {
+      if (at + header > end || word(at) < header || at + word(at) > end) return false;
+      const size_t nodeEnd = at + word(at);
+      size_t name = at + header;
+      while (name + unit <= nodeEnd && (block[name] != 0 || (wide && block[name + 1] != 0))) name += unit;
+      if (name + unit > nodeEnd) return false;
+      const size_t value = aligned(name + unit);
+      const size_t valueBytes = word(at + 2) * (wide && word(at + 4) != 0 ? 2 : 1);
+      if (value + valueBytes > tree) return false;
+      const size_t children = aligned(value + valueBytes);
+      if (children < nodeEnd) runs.push_back({children, nodeEnd});
+    }
+  }
   return true;
 }
 
@@ -64,11 +113,16 @@ void clsVersionInfo::Load() {
   DWORD size = ::GetFileVersionInfoSizeA(name.c_str(), &handle);
   rt::CaptureLastDllError();
   if (size == 0) return;
-  std::vector<char> block(size + 1);
+  // The size is the file's: one that memory cannot hold is error 7, met by
+  // the handler.
+  rt::EnsureMemoryFor(uint64_t{size} + 1);
+  std::vector<char> block(size_t{size} + 1);
   if (!::GetFileVersionInfoA(name.c_str(), handle, size, block.data())) {
     rt::CaptureLastDllError();
     return;
   }
+  // A corrupt block is refused like a missing one, before any query reads it.
+  if (!IsSoundVersionBlock(block, size)) return;
   block_ = std::move(block);
   void* value = nullptr;
   UINT length = 0;

@@ -160,8 +160,9 @@ void FlashWindowTimes(HWND hWnd, int32_t lCount, int32_t lMilliseconds, bool bDo
   const int32_t count = std::min<int32_t>(lCount, 10);
   for (int32_t i = 0; i < count && ::IsWindow(hWnd); ++i) {
     ::FlashWindow(hWnd, TRUE);
-    if (bDoEvents) rt::DoEvents();
-    if (ms > 0) ::Sleep(static_cast<DWORD>(ms));
+    // The pause answers what other threads and programs send to the
+    // caller's windows; with bDoEvents the thread's own messages run too.
+    rt::WaitAnsweringMessages(nullptr, static_cast<DWORD>(std::max<int32_t>(ms, 0)), bDoEvents);
   }
   if (::IsWindow(hWnd)) ::FlashWindow(hWnd, FALSE);
   flashing = false;

@@ -106,20 +106,34 @@ std::vector<size_t> VariantOrder(const std::vector<const rt::Variant*>& values, 
   return order;
 }
 
+// The order of count keys, made within the memory guard: the sorts' own
+// buffers grow with the caller's array, and those that memory cannot hold
+// are error 7 (and false) before any element has moved. At most 48 bytes an
+// element: VariantOrder's pointers, 32-byte records and the order.
+template <class MakeOrder>
+bool OrderWithinMemory(size_t count, std::vector<size_t>& order, MakeOrder makeOrder) {
+  return rt::WithinMemory([&] {
+    rt::EnsureMemoryFor(static_cast<uint64_t>(count) * 48);
+    order = makeOrder();
+  });
+}
+
 void SortItems(rt::VariantArray& vArray, bool bAscending, bool bNumbers) {
   if (!vArray.Allocated || vArray.Items.size() < 2) return;
   std::vector<rt::Variant>& items = vArray.Items;
   std::vector<size_t> order;
-  if (bNumbers) {
-    std::vector<double> keys(items.size());
-    for (size_t i = 0; i < items.size(); ++i) keys[i] = LeadingNumberOf(items[i]);
-    order = SortedOrder(items.size(), [&](size_t a, size_t b) { return Sign(keys[a] - keys[b]); },
-                        bAscending);
-  } else {
-    std::vector<const rt::Variant*> values(items.size());
-    for (size_t i = 0; i < items.size(); ++i) values[i] = &items[i];
-    order = VariantOrder(values, bAscending);
-  }
+  if (!OrderWithinMemory(items.size(), order, [&] {
+        if (bNumbers) {
+          std::vector<double> keys(items.size());
+          for (size_t i = 0; i < items.size(); ++i) keys[i] = LeadingNumberOf(items[i]);
+          return SortedOrder(items.size(), [&](size_t a, size_t b) { return Sign(keys[a] - keys[b]); },
+                             bAscending);
+        }
+        std::vector<const rt::Variant*> values(items.size());
+        for (size_t i = 0; i < items.size(); ++i) values[i] = &items[i];
+        return VariantOrder(values, bAscending);
+      }))
+    return;
   rt::Variant held;
   PermuteInPlace(
       order, [&](size_t i) { held = std::move(items[i]); },
@@ -180,18 +194,23 @@ void Sort2DArray(rt::VariantArray2D& vArray, int16_t iKey, bool bRecordsInSecond
   auto at = [&](int32_t record, int32_t field) -> rt::Variant& {
     return bRecordsInSecondIndex ? vArray.At(field, record) : vArray.At(record, field);
   };
-  std::vector<const rt::Variant*> keyRefs(static_cast<size_t>(count));
-  std::vector<double> numbers(bNumeric ? keyRefs.size() : 0);
-  for (int32_t r = 0; r < count; ++r) {
-    keyRefs[r] = &at(first + r, iKey);
-    if (bNumeric) numbers[r] = LeadingNumberOf(*keyRefs[r]);
-  }
-  std::vector<size_t> order =
-      bNumeric ? SortedOrder(keyRefs.size(), [&](size_t a, size_t b) { return Sign(numbers[a] - numbers[b]); },
-                             bAscending)
-               : VariantOrder(keyRefs, bAscending);
-  // Whole records move to their places, element by element along the other index.
-  std::vector<rt::Variant> held(static_cast<size_t>(fields));
+  std::vector<size_t> order;
+  std::vector<rt::Variant> held;
+  if (!OrderWithinMemory(static_cast<size_t>(count) + static_cast<size_t>(fields), order, [&] {
+        held.resize(static_cast<size_t>(fields));
+        std::vector<const rt::Variant*> keyRefs(static_cast<size_t>(count));
+        std::vector<double> numbers(bNumeric ? keyRefs.size() : 0);
+        for (int32_t r = 0; r < count; ++r) {
+          keyRefs[r] = &at(first + r, iKey);
+          if (bNumeric) numbers[r] = LeadingNumberOf(*keyRefs[r]);
+        }
+        return bNumeric ? SortedOrder(keyRefs.size(),
+                                      [&](size_t a, size_t b) { return Sign(numbers[a] - numbers[b]); }, bAscending)
+                        : VariantOrder(keyRefs, bAscending);
+      }))
+    return;
+  // Whole records move to their places, element by element along the other
+  // index, through held.
   auto field = [&](size_t record, int32_t f) -> rt::Variant& {
     return at(first + static_cast<int32_t>(record), fieldFirst + f);
   };

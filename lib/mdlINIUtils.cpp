@@ -47,10 +47,14 @@ bool ToEntryList(const std::wstring& block, std::string& list) {
 }
 
 // The whole section block, however long (the buffer grows until it holds
-// it); false when it cannot be read.
+// it); false when it cannot be read, and error 7 when memory cannot hold it.
 bool ReadWholeSection(const std::string& section, const std::string& file, std::string& block) {
   for (DWORD size = kSectionBuffer;; size *= 2) {
-    block.assign(size, '\0');
+    if (!rt::WithinMemory([&] {
+          rt::EnsureMemoryFor(size);
+          block.assign(size, '\0');
+        }))
+      return false;
     DWORD n = ::GetPrivateProfileSectionA(section.c_str(), block.data(), size, file.c_str());
     rt::CaptureLastDllError();
     // n is size - 2 when the block did not fit.
@@ -138,8 +142,13 @@ void ReplaceInIniSection(const std::wstring& sSectionName, const rt::Variant& vF
   if (!Exact({{&sSectionName, &section}, {&sIniFileName, &file}}) ||
       !ReadWholeSection(section, file, ansi))
     return;
-  std::wstring block = rt::FromAnsi(ansi);
-  if (mdlStringUtils::ReplaceTextIgnoreCase(block, rt::CStr(vFind), rt::CStr(vReplace)))
+  std::wstring block;
+  bool replaced = false;
+  if (rt::WithinMemory([&] {
+        block = rt::FromAnsi(ansi);
+        replaced = mdlStringUtils::ReplaceTextIgnoreCase(block, rt::CStr(vFind), rt::CStr(vReplace));
+      }) &&
+      replaced)
     WriteIniSection(sSectionName, block, sIniFileName);
 }
 
@@ -174,11 +183,18 @@ int16_t GetIniSectionNames(rt::VariantArray& vNames, std::wstring& sIniFileName)
     rt::CaptureLastDllError();
     return 0;
   }
+  // The names are never longer than the file: a buffer of its length holds
+  // them, when memory can.
   const DWORD size = data.nFileSizeLow;
-  std::string buffer(size, '\0');
-  DWORD n = ::GetPrivateProfileSectionNamesA(buffer.data(), size, file.c_str());
-  rt::CaptureLastDllError();
-  std::wstring text = rt::FromAnsi(std::string_view(buffer.data(), std::min(n, size)));
+  std::wstring text;
+  if (!rt::WithinMemory([&] {
+        rt::EnsureMemoryFor(size);
+        std::string buffer(size, '\0');
+        const DWORD n = ::GetPrivateProfileSectionNamesA(buffer.data(), size, file.c_str());
+        rt::CaptureLastDllError();
+        text = rt::FromAnsi(std::string_view(buffer.data(), std::min(n, size)));
+      }))
+    return 0;
   while (!text.empty() && text.back() == L'\0') text.pop_back();
   if (text.empty()) return 0;
   for (std::wstring_view rest = text;;) {

@@ -1,12 +1,14 @@
 // A text shown in the platform's editor.
 #include <windows.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "lib/mdlDirAndFileUtilities.h"
 #include "lib/mdlStringUtils.h"
 #include "rt/App.h"
 #include "rt/Error.h"
+#include "rt/MessagePump.h"
 #include "rt/FileSystem.h"
 #include "rt/Process.h"
 #include "rt/Text.h"
@@ -35,15 +37,18 @@ BOOL CALLBACK FindEditorWindow(HWND hwnd, LPARAM param) {
 }
 
 // The editor's main window once its caption names the file (it has read the
-// file then), or nullptr when it does not come in time.
+// file then), or nullptr when it does not come in time or the editor ends
+// first. Another program's windows announce nothing to this thread, so the
+// windows are looked at every 50 ms; between the looks the caller's windows
+// answer what other threads and programs send to them.
 HWND WaitForEditor(HANDLE process, const std::wstring& fileName) {
   EditorSearch search{::GetProcessId(process), rt::UCase(fileName)};
-  ::WaitForInputIdle(process, kEditorWaitMs);
   const ULONGLONG until = ::GetTickCount64() + kEditorWaitMs;
-  while (::GetTickCount64() < until) {
+  for (ULONGLONG now = ::GetTickCount64(); now < until; now = ::GetTickCount64()) {
     ::EnumWindows(FindEditorWindow, reinterpret_cast<LPARAM>(&search));
     if (search.Found) return search.Found;
-    if (::WaitForSingleObject(process, 50) == WAIT_OBJECT_0) return nullptr;
+    const DWORD pause = static_cast<DWORD>(std::min<ULONGLONG>(50, until - now));
+    if (rt::WaitAnsweringMessages(process, pause, false) == WAIT_OBJECT_0) return nullptr;
   }
   return nullptr;
 }

@@ -2,10 +2,13 @@
 
 #include <oleauto.h>
 
+#include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "rt/Error.h"
 #include "rt/Handles.h"
+#include "rt/Text.h"
 
 namespace rt {
 
@@ -182,11 +185,24 @@ int32_t CLng(const Variant& value, int32_t fallback) { return ConvertOr<int32_t>
 
 // ---- Two-dimensional arrays ----
 void VariantArray2D::ReDim(int32_t lbound1, int32_t ubound1, int32_t lbound2, int32_t ubound2) {
+  // The bounds are the caller's: an array larger than memory (or than the
+  // counts can hold) is error 7 and leaves the array as it was.
+  const int64_t count1 = std::max<int64_t>(int64_t{ubound1} - lbound1 + 1, 0);
+  const int64_t count2 = std::max<int64_t>(int64_t{ubound2} - lbound2 + 1, 0);
+  std::vector<Variant> items;
+  if (!WithinMemory([&] {
+        const uint64_t elements = static_cast<uint64_t>(count1) * static_cast<uint64_t>(count2);
+        if (count1 > INT32_MAX || count2 > INT32_MAX || elements > UINT64_MAX / sizeof(Variant))
+          throw std::bad_alloc();
+        EnsureMemoryFor(elements * sizeof(Variant));
+        items.resize(static_cast<size_t>(elements));
+      }))
+    return;
   LBound1 = lbound1;
   LBound2 = lbound2;
-  Count1 = ubound1 >= lbound1 ? ubound1 - lbound1 + 1 : 0;
-  Count2 = ubound2 >= lbound2 ? ubound2 - lbound2 + 1 : 0;
-  Items.assign(static_cast<size_t>(Count1) * static_cast<size_t>(Count2), Variant());
+  Count1 = static_cast<int32_t>(count1);
+  Count2 = static_cast<int32_t>(count2);
+  Items = std::move(items);
   Allocated = true;
 }
 

@@ -153,7 +153,8 @@ struct VariantArray2D {
   std::vector<Variant> Items;
 
   // Dimensions the array (lbound1 To ubound1, lbound2 To ubound2), every
-  // element Empty.
+  // element Empty. Bounds that memory cannot hold are error 7 and leave the
+  // array as it was.
   void ReDim(int32_t lbound1, int32_t ubound1, int32_t lbound2, int32_t ubound2);
   int32_t UBound1() const { return LBound1 + Count1 - 1; }
   int32_t UBound2() const { return LBound2 + Count2 - 1; }

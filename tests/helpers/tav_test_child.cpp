@@ -17,7 +17,9 @@
 //   version -           ends with IsWinNT * 100000 + platform id * 10000 +
 //                       major * 100 + minor, as GetWinVersionInfo reads them
 // Copied as notepad.exe it stands for the editor: it writes its whole
-// command line into the file that TAV_RECORD_COMMAND_LINE names and ends.
+// command line into the file that TAV_RECORD_COMMAND_LINE names and ends,
+// after TAV_EDITOR_STAYS_MS milliseconds when that is set (an editor slow
+// to show its window).
 #include <windows.h>
 
 #include <cstdlib>
@@ -69,7 +71,10 @@ int main(int argc, char** argv) {
   if (name && lstrcmpiA(name + 1, "notepad.exe") == 0) {
     char record[MAX_PATH] = {};
     if (!::GetEnvironmentVariableA("TAV_RECORD_COMMAND_LINE", record, MAX_PATH)) return 1;
-    return Record(record, ::GetCommandLineA());
+    const int recorded = Record(record, ::GetCommandLineA());
+    char stays[16] = {};
+    if (::GetEnvironmentVariableA("TAV_EDITOR_STAYS_MS", stays, sizeof stays)) ::Sleep(std::atoi(stays));
+    return recorded;
   }
   if (argc < 3) return 2;
   const std::string mode = argv[1], arg = argv[2];

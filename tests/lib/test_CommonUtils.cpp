@@ -268,6 +268,34 @@ TEST(Sorting, TwoDimensionalRecordsAlongEitherIndex) {
   EXPECT_FALSE(none.Allocated);
 }
 
+TEST(Arrays, DimensionsBeyondMemoryAreErrorSevenAndKeepTheArray) {
+  rt::VariantArray2D table;
+  table.ReDim(1, 2, 0, 0);
+  table.At(1, 0) = L"первая";
+  table.At(2, 0) = int32_t(2);
+  const std::vector<rt::Variant> items = table.Items;
+  const struct {
+    int32_t lbound1, ubound1, lbound2, ubound2;
+  } cases[] = {
+      {0, (1 << 20) - 1, 0, (1 << 20) - 1},      // 2^40 elements
+      {0, 65535, 0, 65535},                      // 2^32 elements: past a 32-bit size
+      {INT32_MIN, INT32_MAX, 0, 0},              // 2^32 along one index: past its count
+      {INT32_MIN, INT32_MAX, INT32_MIN, INT32_MAX},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.ubound1 << " " << c.ubound2);
+    rt::ClearError();
+    table.ReDim(c.lbound1, c.ubound1, c.lbound2, c.ubound2);
+    EXPECT_EQ(rt::ErrorState().Number, 7);
+    EXPECT_EQ(table.Items, items);
+    EXPECT_EQ(table.LBound1, 1);
+    EXPECT_EQ(table.UBound1(), 2);
+    EXPECT_EQ(table.LBound2, 0);
+    EXPECT_EQ(table.UBound2(), 0);
+  }
+  rt::ClearError();
+}
+
 TEST(Arrays, LongListsSortAsAStableSortDoes) {
   // Many equal keys and long cycles of the permutation: the records move
   // whole, equal keys keep their order, both ways and along either index.

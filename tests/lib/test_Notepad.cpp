@@ -7,6 +7,7 @@
 #include "lib/mdlStringUtils.h"
 #include "rt/Text.h"
 #include "rt/WindowText.h"
+#include "support/SentDuringWait.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -86,7 +87,9 @@ TEST(Notepad, OnlyOldLeftoversGoNotTheFileOfAnotherInstance) {
 // that a folder with blanks stays one argument. A recording stand-in named
 // notepad.exe in the current folder, which the program search tries before
 // the system's, reads the command line; the documents folder is moved to a
-// folder with blanks meanwhile.
+// folder with blanks meanwhile. The stand-in shows no window and ends after
+// a second: all that time the call waits for the editor, and the caller's
+// windows answer what another thread sends them.
 TEST(Notepad, TheEditorGetsThePathQuotedWhenItHoldsBlanks) {
   tavtest::TempDir dir;
   const std::wstring record = dir / L"command line.txt";
@@ -109,10 +112,16 @@ TEST(Notepad, TheEditorGetsThePathQuotedWhenItHoldsBlanks) {
   ::GetCurrentDirectoryA(MAX_PATH, current);
   ::SetCurrentDirectoryA(rt::ToAnsi(dir.Path()).c_str());
   ::SetEnvironmentVariableA("TAV_RECORD_COMMAND_LINE", rt::ToAnsi(record).c_str());
+  ::SetEnvironmentVariableA("TAV_EDITOR_STAYS_MS", "1000");
 
+  HWND caller = ::CreateWindowA("STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  tavtest::SentDuringWait sent(caller, 300);
   mdlStringUtils::ShowTextInNotepad(L"text");
+  EXPECT_TRUE(sent.AnsweredBefore(tavtest::SentDuringWait::Clock::now()));
+  ::DestroyWindow(caller);
   const std::wstring folder = WorkFolder();
 
+  ::SetEnvironmentVariableA("TAV_EDITOR_STAYS_MS", nullptr);
   ::SetEnvironmentVariableA("TAV_RECORD_COMMAND_LINE", nullptr);
   ::SetCurrentDirectoryA(current);
   ::RegSetKeyValueA(HKEY_CURRENT_USER, kShellFolders, "Personal", savedType, saved, savedSize);

@@ -18,6 +18,7 @@
 #include "lib/mdlAPIUtils.h"
 #include "rt/Hook.h"
 #include "rt/Text.h"
+#include "support/SentDuringWait.h"
 #include "support/TestSupport.h"
 #include "ui/mdlAPIUtils_Forms.h"
 
@@ -211,6 +212,18 @@ TEST(WindowsTrayMenus, FlashingIsCountedAndSurvivesHandlers) {
   ::PostMessageA(form.cmd.hWnd(), BM_CLICK, 0, 0);
   FlashWindowTimes(form.hWnd(), 5, 50, true);
   EXPECT_FALSE(form.IsLoaded());
+}
+
+TEST(WindowsTrayMenus, FlashingAnswersWhatOtherThreadsSendToTheCallersWindows) {
+  WatchedForm form;
+  form.Show();
+  PumpFor(50);
+  for (const bool bDoEvents : {false, true}) {
+    SCOPED_TRACE(bDoEvents);
+    tavtest::SentDuringWait sent(form.hWnd(), 100);
+    FlashWindowTimes(form.hWnd(), 2, 400, bDoEvents);
+    EXPECT_TRUE(sent.AnsweredBefore(tavtest::SentDuringWait::Clock::now()));
+  }
 }
 
 TEST(WindowsTrayMenus, TopmostOwnersRectanglesAndCursor) {
