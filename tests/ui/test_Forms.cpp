@@ -368,6 +368,13 @@ TEST(Forms, ToolTipsImageListsAndTheIntervalTimer) {
   ti.lpszText = text;
   ::SendMessageA(tip, TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&ti));
   EXPECT_EQ(std::string(text), rt::ToAnsi(L"Подсказка"));
+  // The tip goes with the form's windows; a reload makes a new one.
+  ASSERT_TRUE(form.Unload());
+  EXPECT_FALSE(::IsWindow(tip));
+  ASSERT_TRUE(form.Load());
+  form.cmdOK.SetToolTipText(L"Подсказка");
+  ASSERT_TRUE(::IsWindow(form.ToolTipWindow()));
+  EXPECT_EQ(::SendMessageA(form.ToolTipWindow(), TTM_GETTOOLCOUNT, 0, 0), 1);
 
   forms::ImageList images(16, 16);
   HDC screen = ::GetDC(nullptr);
@@ -460,11 +467,16 @@ TEST(Forms, MenuCommandsReachTheItemOfTheirOwnForm) {
   ::SendMessageA(a.hWnd(), WM_COMMAND, MAKEWPARAM(openA.CommandId(), 0), 0);
   EXPECT_EQ(chosen, (std::vector<std::string>{"B", "A"}));
   UINT goneId = 0;
+  HMENU goneMenu = nullptr;
   {
     forms::MenuItem gone(a, "mnuGone", L"Ушёл", &popupA);
+    forms::MenuItem under(a, "mnuUnder", L"Под ним", &gone);
     gone.Click = [&] { chosen.push_back("gone"); };
     goneId = gone.CommandId();
+    goneMenu = gone.SubMenu();
+    ASSERT_TRUE(::IsMenu(goneMenu));
   }
+  EXPECT_FALSE(::IsMenu(goneMenu)) << "an item's drop-down menu goes with it";
   chosen.clear();
   ::SendMessageA(a.hWnd(), WM_COMMAND, MAKEWPARAM(goneId, 0), 0);
   EXPECT_TRUE(chosen.empty()) << "an item that went runs nothing";
