@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "FormsTestSupport.h"
@@ -542,4 +543,56 @@ TEST(Forms, OptionButtonsTakeTheArrowKeysThemselvesInEveryWindowTheyGet) {
     EXPECT_FALSE(optC.Value());
     ASSERT_TRUE(form.Unload());
   }
+}
+
+TEST(Forms, CheckingAnOptionButtonLeavesTheOtherContainersGroupAlone) {
+  // The form's buttons and the frame's are two groups: however a button of
+  // one is checked, the other keeps its check and its Tab stop. The
+  // platform's own group walk (an auto radio button's) descends into the
+  // frame, a control parent, and would clear its button.
+  EventForm form("OptionGroups");
+  forms::Frame fra(form, "fra", {2000, 120, 2000, 1200});
+  forms::OptionButton optA(form, "optA", {2000, 1500, 1500, 255});
+  forms::OptionButton optB(form, "optB", {2000, 1800, 1500, 255});
+  forms::OptionButton optC(form, "optC", {100, 300, 1500, 255}, &fra);
+  forms::OptionButton optD(form, "optD", {100, 600, 1500, 255}, &fra);
+  std::vector<std::string> clicks;
+  for (forms::OptionButton* o : {&optA, &optB, &optC, &optD})
+    o->Click = [&clicks, o] { clicks.push_back(o->Name()); };
+  const std::vector<std::pair<const char*, void (*)(forms::OptionButton&)>> ways = {
+      {"SetValue", [](forms::OptionButton& o) { o.SetValue(true); }},
+      {"BM_CLICK", [](forms::OptionButton& o) { ::SendMessageA(o.hWnd(), BM_CLICK, 0, 0); }},
+      {"posted click", [](forms::OptionButton& o) { formstest::Click(o.hWnd()); }},
+      {"mouse", [](forms::OptionButton& o) {
+         ::SetForegroundWindow(o.ParentForm().hWnd());
+         formstest::MouseClick(o.hWnd());
+       }},
+  };
+  form.Show();
+  ASSERT_TRUE(form.Visible());
+  const auto tabStop = [](const forms::OptionButton& o) {
+    return (::GetWindowLongPtrA(o.hWnd(), GWL_STYLE) & WS_TABSTOP) != 0;
+  };
+  for (const auto& [how, check] : ways) {
+    // Each way checks the second button of one group while the other
+    // group's first is checked, then the other way round.
+    for (auto [mine, sibling, other] :
+         {std::tuple{&optB, &optA, &optC}, std::tuple{&optD, &optC, &optA}}) {
+      SCOPED_TRACE(std::string(how) + " " + mine->Name());
+      optA.SetValue(true);
+      optC.SetValue(true);
+      clicks.clear();
+      check(*mine);
+      PumpUntil(2000, [&] { return !clicks.empty(); });
+      formstest::PumpFor(50);
+      EXPECT_TRUE(mine->Value());
+      EXPECT_FALSE(sibling->Value());
+      EXPECT_TRUE(other->Value()) << "the other container's check stays";
+      EXPECT_TRUE(tabStop(*mine));
+      EXPECT_FALSE(tabStop(*sibling));
+      EXPECT_TRUE(tabStop(*other)) << "Tab still enters the other group at its check";
+      EXPECT_EQ(clicks, std::vector<std::string>{mine->Name()});
+    }
+  }
+  ASSERT_TRUE(form.Unload());
 }
