@@ -103,13 +103,16 @@ std::wstring BrowseFrom(const std::wstring& sTitle, const std::wstring& sInitial
   info.lpfn = BrowseCallback;
   info.lParam = reinterpret_cast<LPARAM>(&initial);
   std::wstring folder;
-  PIDLIST_ABSOLUTE item = nullptr;
+  rt::unique_cotaskmem<PIDLIST_ABSOLUTE> item;
   DWORD raised = 0;
-  if (RunDialog(L"SHBrowseForFolder", [&] { return (item = ::SHBrowseForFolderA(&info)) != nullptr; }, nullptr,
-                raised)) {
+  if (RunDialog(L"SHBrowseForFolder",
+                [&] {
+                  item.reset(::SHBrowseForFolderA(&info));
+                  return static_cast<bool>(item);
+                },
+                nullptr, raised)) {
     char path[MAX_PATH] = {};
-    folder = ::SHGetPathFromIDListA(item, path) ? rt::FromAnsiZ(path) : rt::FromAnsiZ(display);
-    ::CoTaskMemFree(item);
+    folder = ::SHGetPathFromIDListA(item.get(), path) ? rt::FromAnsiZ(path) : rt::FromAnsiZ(display);
   }
   if (SUCCEEDED(ole)) ::OleUninitialize();
   if (raised != 0) {

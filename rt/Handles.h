@@ -3,7 +3,7 @@
 // Whatever the code owns and must give back -- kernel handles, registry
 // keys, service handles, modules, global blocks, windows, menus, image
 // lists, GDI objects and device contexts, COM interfaces, BSTRs and
-// VARIANTs, an object selected into a device context (SelectInto), a paint
+// VARIANTs, blocks of COM task memory, an object selected into a device context (SelectInto), a paint
 // begun (BeginPainting) -- is held by an instance of rt::unique_any: one
 // alias below per kind, each with its own closer. Nothing is released by
 // hand: a member or local of the alias gives the thing back on every path,
@@ -16,6 +16,7 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <objbase.h>
 #include <oleauto.h>
 
 #include <utility>
@@ -89,6 +90,8 @@ inline void FreeBstr(BSTR s) { ::SysFreeString(s); }
 inline void ClearVariant(VARIANT v) { ::VariantClear(&v); }
 template <typename I>
 void ReleaseInterface(I* p) { p->Release(); }
+template <typename P>
+void FreeCoTaskMem(P p) { ::CoTaskMemFree(p); }
 // An object selected into a device context and the one it replaced there.
 struct Selection {
   HDC dc;
@@ -123,6 +126,10 @@ using unique_bstr = unique_any<BSTR, detail::FreeBstr>;
 // One reference to a COM interface: unique_com<IDispatch>.
 template <typename I>
 using unique_com = unique_any<I*, &detail::ReleaseInterface<I>>;
+// A block the shell or COM allocated for the caller, by its pointer type:
+// unique_cotaskmem<PIDLIST_ABSOLUTE>.
+template <typename P>
+using unique_cotaskmem = unique_any<P, &detail::FreeCoTaskMem<P>>;
 // A selection, made by SelectInto: puts back what the object replaced.
 using unique_selection = unique_any<detail::Selection, detail::RestoreSelection>;
 // A paint, made by BeginPainting: ends it.
