@@ -517,19 +517,30 @@ TEST(Forms, TheApplicationFreesWhatItMadeAtItsEnd) {
   EXPECT_TRUE(::IsWindow(::GetWindow(again.hWnd(), GW_OWNER)));
 }
 
+namespace {
+// Two groups of option buttons: two on the form and two in a frame.
+class OptionGroupsForm : public EventForm {
+ public:
+  OptionGroupsForm() : EventForm("OptionGroups") {}
+  forms::Frame fra{*this, "fra", {2000, 120, 2000, 1200}};
+  forms::OptionButton optA{*this, "optA", {2000, 1500, 1500, 255}};
+  forms::OptionButton optB{*this, "optB", {2000, 1800, 1500, 255}};
+  forms::OptionButton optC{*this, "optC", {100, 300, 1500, 255}, &fra};
+  forms::OptionButton optD{*this, "optD", {100, 600, 1500, 255}, &fra};
+};
+}  // namespace
+
 TEST(Forms, OptionButtonsTakeTheArrowKeysThemselvesInEveryWindowTheyGet) {
   // The button's own procedure does nothing with an arrow key sent to it:
   // the option button's object moves the check among its container's
-  // buttons (the frame's is another group), also in the windows of a reload.
-  EventForm form("Options");
-  forms::Frame fra(form, "fra", {2000, 120, 2000, 1200});
-  forms::OptionButton optA(form, "optA", {120, 2200, 1500, 255});
-  forms::OptionButton optB(form, "optB", {120, 2500, 1500, 255});
-  forms::OptionButton optC(form, "optC", {100, 300, 1500, 255}, &fra);
+  // buttons (the frame's are another group), also in the windows of a reload.
+  OptionGroupsForm form;
+  forms::OptionButton &optA = form.optA, &optB = form.optB, &optC = form.optC;
   for (int load = 0; load < 2; ++load) {
     SCOPED_TRACE(load);
     form.Show();  // the check moves among visible buttons
     ASSERT_TRUE(form.Visible());
+    optC.SetValue(true);
     optA.SetValue(true);
     MSG down{optA.hWnd(), WM_KEYDOWN, VK_DOWN, 0, 0, {}};
     EXPECT_TRUE(::SendMessageA(optA.hWnd(), WM_GETDLGCODE, VK_DOWN, reinterpret_cast<LPARAM>(&down)) &
@@ -538,9 +549,9 @@ TEST(Forms, OptionButtonsTakeTheArrowKeysThemselvesInEveryWindowTheyGet) {
     EXPECT_FALSE(optA.Value());
     EXPECT_TRUE(optB.Value());
     ::SendMessageA(optB.hWnd(), WM_KEYDOWN, VK_DOWN, 0);
-    EXPECT_TRUE(optA.Value()) << "round to the first: the frame's button is another group";
+    EXPECT_TRUE(optA.Value()) << "round to the first: the frame's buttons are another group";
     EXPECT_FALSE(optB.Value());
-    EXPECT_FALSE(optC.Value());
+    EXPECT_TRUE(optC.Value()) << "the frame keeps its check";
     ASSERT_TRUE(form.Unload());
   }
 }
@@ -550,12 +561,8 @@ TEST(Forms, CheckingAnOptionButtonLeavesTheOtherContainersGroupAlone) {
   // one is checked, the other keeps its check and its Tab stop. The
   // platform's own group walk (an auto radio button's) descends into the
   // frame, a control parent, and would clear its button.
-  EventForm form("OptionGroups");
-  forms::Frame fra(form, "fra", {2000, 120, 2000, 1200});
-  forms::OptionButton optA(form, "optA", {2000, 1500, 1500, 255});
-  forms::OptionButton optB(form, "optB", {2000, 1800, 1500, 255});
-  forms::OptionButton optC(form, "optC", {100, 300, 1500, 255}, &fra);
-  forms::OptionButton optD(form, "optD", {100, 600, 1500, 255}, &fra);
+  OptionGroupsForm form;
+  forms::OptionButton &optA = form.optA, &optB = form.optB, &optC = form.optC, &optD = form.optD;
   std::vector<std::string> clicks;
   for (forms::OptionButton* o : {&optA, &optB, &optC, &optD})
     o->Click = [&clicks, o] { clicks.push_back(o->Name()); };
