@@ -81,9 +81,9 @@ int CALLBACK BrowseCallback(HWND hwnd, UINT msg, LPARAM, LPARAM data) {
   char path[MAX_PATH] = {};
   const DWORD n = ::GetLongPathNameA(initial->c_str(), path, MAX_PATH);
   if (n == 0 || n >= MAX_PATH) lstrcpynA(path, initial->c_str(), MAX_PATH);
-  if (PIDLIST_ABSOLUTE item = ::ILCreateFromPathA(path)) {
-    ::SendMessageA(hwnd, BFFM_SETSELECTIONA, FALSE, reinterpret_cast<LPARAM>(item));
-    ::ILFree(item);
+  // The shell's item lists are COM task memory (ILFree frees them so).
+  if (const rt::unique_cotaskmem<PIDLIST_ABSOLUTE> item(::ILCreateFromPathA(path)); item) {
+    ::SendMessageA(hwnd, BFFM_SETSELECTIONA, FALSE, reinterpret_cast<LPARAM>(item.get()));
   } else {
     ::SendMessageA(hwnd, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(initial->c_str()));
   }
