@@ -570,6 +570,11 @@ TEST(Forms, CheckingAnOptionButtonLeavesTheOtherContainersGroupAlone) {
       {"SetValue", [](forms::OptionButton& o) { o.SetValue(true); }},
       {"BM_CLICK", [](forms::OptionButton& o) { ::SendMessageA(o.hWnd(), BM_CLICK, 0, 0); }},
       {"posted click", [](forms::OptionButton& o) { formstest::Click(o.hWnd()); }},
+      {"space", [](forms::OptionButton& o) {
+         o.SetFocus();
+         ::SendMessageA(o.hWnd(), WM_KEYDOWN, VK_SPACE, 1);
+         ::SendMessageA(o.hWnd(), WM_KEYUP, VK_SPACE, 0xC0000001);
+       }},
       {"mouse", [](forms::OptionButton& o) {
          ::SetForegroundWindow(o.ParentForm().hWnd());
          formstest::MouseClick(o.hWnd());
