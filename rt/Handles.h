@@ -3,15 +3,17 @@
 // Whatever the code owns and must give back -- kernel handles, registry
 // keys, service handles, modules, global blocks, windows, menus, image
 // lists, GDI objects and device contexts, COM interfaces, BSTRs and
-// VARIANTs, blocks of COM task memory, an object selected into a device context (SelectInto), a paint
-// begun (BeginPainting) -- is held by an instance of rt::unique_any: one
-// alias below per kind, each with its own closer. Nothing is released by
-// hand: a member or local of the alias gives the thing back on every path,
-// release() hands it over to a new owner, and members are declared in the
-// order they are made (an owner declared later goes first), so a selection
-// is undone before its device context and object go. Only a window's
-// device context, borrowed from the window rather than owned, is given
-// back by window_dc.
+// VARIANTs, blocks of COM task memory, an object selected into a device
+// context (SelectInto), a paint begun (BeginPainting) -- is held by an
+// instance of rt::unique_any: one alias below per kind, each with its own
+// closer. Nothing is released by hand: a member or local of the alias gives
+// the thing back on every path, release() hands it over to a new owner
+// (a child window its parent destroys, a block the clipboard takes), and
+// members are declared in the order they are made (an owner declared later
+// goes first), so a selection is undone before its device context and
+// object go. Only a window's device context, borrowed from the window
+// rather than owned, is given back by window_dc. A forms::Window object is
+// the one owner of its own window (Window::DestroyHandle).
 #pragma once
 
 #include <windows.h>
