@@ -109,7 +109,7 @@ void Form::Teardown() {
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
   if (app.ActiveForm() == this) app.SetActiveForm(nullptr);
   for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) (*it)->DestroyHandle();
-  if (toolTip_) ::DestroyWindow(std::exchange(toolTip_, nullptr));
+  toolTip_.reset();
   DestroyHandle();
   windowState_ = 0;
 }
@@ -425,13 +425,13 @@ int Form::TextHeight(const std::wstring& text) const {
 
 HWND Form::ToolTipWindow() {
   if (!toolTip_ && hWnd()) {
-    toolTip_ = ::CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
-                                 WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
-                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hWnd(), nullptr,
-                                 ::GetModuleHandleA(nullptr), nullptr);
-    if (toolTip_) ::SendMessageA(toolTip_, TTM_SETMAXTIPWIDTH, 0, 600);
+    toolTip_.reset(::CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
+                                     WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                                     CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hWnd(), nullptr,
+                                     ::GetModuleHandleA(nullptr), nullptr));
+    if (toolTip_) ::SendMessageA(toolTip_.get(), TTM_SETMAXTIPWIDTH, 0, 600);
   }
-  return toolTip_;
+  return toolTip_.get();
 }
 
 void Form::OnActivated() {

@@ -65,6 +65,7 @@
 
 #include "forms/Controls.h"
 #include "forms/Window.h"
+#include "rt/Handles.h"
 
 namespace forms {
 
@@ -213,7 +214,7 @@ class Form : public Window {
   std::vector<Timer*> timers_;
   Button* defaultButton_ = nullptr;
   Button* cancelButton_ = nullptr;
-  HWND toolTip_ = nullptr;
+  rt::unique_hwnd toolTip_;
   UINT_PTR nextControlId_ = 1000;
   UINT_PTR nextTimerId_ = 0x10000;  // above the 16-bit identifiers of window timers
   std::map<UINT, MenuItem*> menuItems_;

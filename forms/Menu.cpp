@@ -11,9 +11,9 @@ MenuItem::MenuItem(Form& form, std::string name, std::wstring caption, MenuItem*
     : form_(form), name_(std::move(name)), caption_(std::move(caption)), parent_(parent),
       id_(form.AddMenuItem(this)) {
   if (!parent_) return;
-  if (!parent_->subMenu_) parent_->subMenu_ = ::CreatePopupMenu();
+  if (!parent_->subMenu_) parent_->subMenu_.reset(::CreatePopupMenu());
   parent_->children_.push_back(this);
-  ::AppendMenuA(parent_->subMenu_, MF_STRING, id_, rt::ToAnsi(caption_).c_str());
+  ::AppendMenuA(parent_->subMenu_.get(), MF_STRING, id_, rt::ToAnsi(caption_).c_str());
 }
 
 MenuItem::~MenuItem() {
@@ -21,26 +21,24 @@ MenuItem::~MenuItem() {
   if (parent_) {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-    if (parent_->subMenu_) ::DeleteMenu(parent_->subMenu_, id_, MF_BYCOMMAND);
+    if (parent_->subMenu_) ::DeleteMenu(parent_->subMenu_.get(), id_, MF_BYCOMMAND);
   }
   for (MenuItem* child : children_) child->parent_ = nullptr;
-  if (subMenu_) ::DestroyMenu(subMenu_);
 }
 
 void PopupMenu(MenuItem& item) {
   HWND owner = item.ParentForm().hWnd();
   if (!owner) return;
   HMENU menu = item.SubMenu();
-  HMENU single = nullptr;
+  rt::unique_hmenu single;
   if (!menu) {
-    single = ::CreatePopupMenu();
-    ::AppendMenuA(single, MF_STRING, item.CommandId(), rt::ToAnsi(item.Caption()).c_str());
-    menu = single;
+    single.reset(::CreatePopupMenu());
+    ::AppendMenuA(single.get(), MF_STRING, item.CommandId(), rt::ToAnsi(item.Caption()).c_str());
+    menu = single.get();
   }
   POINT pt{};
   ::GetCursorPos(&pt);
   ::TrackPopupMenu(menu, TPM_LEFTBUTTON, pt.x, pt.y, 0, owner, nullptr);
-  if (single) ::DestroyMenu(single);
 }
 
 }  // namespace forms

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "rt/Handles.h"
+
 namespace forms {
 
 class Form;
@@ -26,7 +28,7 @@ class MenuItem {
   const std::string& Name() const { return name_; }
   const std::wstring& Caption() const { return caption_; }
   // The drop-down menu of the items under this one; nullptr while it has none.
-  HMENU SubMenu() const { return subMenu_; }
+  HMENU SubMenu() const { return subMenu_.get(); }
   // The command identifier of a menu of this item's form.
   UINT CommandId() const { return id_; }
   // Runs when the item is chosen (the form finds it by its command identifier).
@@ -38,7 +40,9 @@ class MenuItem {
   std::wstring caption_;
   MenuItem* parent_;
   std::vector<MenuItem*> children_;
-  HMENU subMenu_ = nullptr;
+  // Never inserted into the parent's menu (the item stands there as a
+  // command), so each item alone destroys its own.
+  rt::unique_hmenu subMenu_;
   UINT id_;
 };
 

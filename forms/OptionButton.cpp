@@ -14,7 +14,11 @@ void OptionButton::ForEachInGroup(F f) const {
 }
 
 bool OptionButton::CreateControlWindow(HWND parent, RECT px, UINT_PTR id) {
-  if (!CreateSystemWindow("BUTTON", 0, CommonStyle() | BS_AUTORADIOBUTTON | BS_NOTIFY | BS_MULTILINE, Caption(), px,
+  // A plain radio button, not an automatic one: the platform's group walk
+  // (an automatic button's, on every check) passes into a frame, a control
+  // parent, and would clear its buttons; the button checks nothing itself
+  // and the object checks its own container's group (Check).
+  if (!CreateSystemWindow("BUTTON", 0, CommonStyle() | BS_RADIOBUTTON | BS_NOTIFY | BS_MULTILINE, Caption(), px,
                           parent, id))
     return false;
   ::SendMessageA(hWnd(), BM_SETCHECK, value_ ? BST_CHECKED : BST_UNCHECKED, 0);
@@ -30,8 +34,7 @@ bool OptionButton::Value() const {
   return ::SendMessageA(hWnd(), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
-void OptionButton::SetValue(bool value) {
-  const bool was = Value();
+void OptionButton::Check(bool value) {
   value_ = value;
   if (hWnd()) ::SendMessageA(hWnd(), BM_SETCHECK, value ? BST_CHECKED : BST_UNCHECKED, 0);
   if (value) {
@@ -42,20 +45,17 @@ void OptionButton::SetValue(bool value) {
     });
   }
   UpdateTabStops();
+}
+
+void OptionButton::SetValue(bool value) {
+  const bool was = Value();
+  Check(value);
   if (value && !was && Click) Click();
 }
 
 void OptionButton::OnCommand(UINT code) {
   if (code == BN_CLICKED) {
-    // The platform clears only the buttons of its own group marks: make sure
-    // of the whole container.
-    if (Value()) {
-      value_ = true;
-      ForEachInGroup([this](OptionButton& other) {
-        if (&other != this && other.Value()) other.SetValue(false);
-      });
-    }
-    UpdateTabStops();
+    Check(true);
     if (Click) Click();
   } else if (code == BN_DOUBLECLICKED) {
     if (DblClick) DblClick();

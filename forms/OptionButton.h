@@ -34,6 +34,8 @@ class OptionButton : public Control {
   // The other option buttons of the same container, in the order they were made.
   template <class F>
   void ForEachInGroup(F f) const;
+  // Checks (or clears) the button; a check clears the rest of its group.
+  void Check(bool value);
   // Moves the check to the next (or previous) enabled, visible button of the group.
   void MoveCheck(bool forward);
   // Only the checked button of the group is a Tab stop (the first usable one

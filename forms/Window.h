@@ -85,7 +85,11 @@ class Window {
   // that HandleMessage sees its messages; DefaultProc hands them on to the
   // control's own procedure, which this object keeps.
   void SubclassSystemWindow();
-  // Destroys the window (if any) and forgets the handle.
+  // Destroys the window (if any) and forgets the handle. The object is the
+  // owner of its window and this its closer, not an rt::unique_hwnd: the
+  // platform destroys a child window with its parent, and the object learns
+  // of it only through the application's table (WM_NCDESTROY forgets the
+  // handle), so no second owner may hold the handle.
   void DestroyHandle();
 
   virtual LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);

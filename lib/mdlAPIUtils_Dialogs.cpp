@@ -81,9 +81,9 @@ int CALLBACK BrowseCallback(HWND hwnd, UINT msg, LPARAM, LPARAM data) {
   char path[MAX_PATH] = {};
   const DWORD n = ::GetLongPathNameA(initial->c_str(), path, MAX_PATH);
   if (n == 0 || n >= MAX_PATH) lstrcpynA(path, initial->c_str(), MAX_PATH);
-  if (PIDLIST_ABSOLUTE item = ::ILCreateFromPathA(path)) {
-    ::SendMessageA(hwnd, BFFM_SETSELECTIONA, FALSE, reinterpret_cast<LPARAM>(item));
-    ::ILFree(item);
+  // The shell's item lists are COM task memory (ILFree frees them so).
+  if (const rt::unique_cotaskmem<PIDLIST_ABSOLUTE> item(::ILCreateFromPathA(path)); item) {
+    ::SendMessageA(hwnd, BFFM_SETSELECTIONA, FALSE, reinterpret_cast<LPARAM>(item.get()));
   } else {
     ::SendMessageA(hwnd, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(initial->c_str()));
   }
@@ -103,13 +103,16 @@ std::wstring BrowseFrom(const std::wstring& sTitle, const std::wstring& sInitial
   info.lpfn = BrowseCallback;
   info.lParam = reinterpret_cast<LPARAM>(&initial);
   std::wstring folder;
-  PIDLIST_ABSOLUTE item = nullptr;
+  rt::unique_cotaskmem<PIDLIST_ABSOLUTE> item;
   DWORD raised = 0;
-  if (RunDialog(L"SHBrowseForFolder", [&] { return (item = ::SHBrowseForFolderA(&info)) != nullptr; }, nullptr,
-                raised)) {
+  if (RunDialog(L"SHBrowseForFolder",
+                [&] {
+                  item.reset(::SHBrowseForFolderA(&info));
+                  return static_cast<bool>(item);
+                },
+                nullptr, raised)) {
     char path[MAX_PATH] = {};
-    folder = ::SHGetPathFromIDListA(item, path) ? rt::FromAnsiZ(path) : rt::FromAnsiZ(display);
-    ::CoTaskMemFree(item);
+    folder = ::SHGetPathFromIDListA(item.get(), path) ? rt::FromAnsiZ(path) : rt::FromAnsiZ(display);
   }
   if (SUCCEEDED(ole)) ::OleUninitialize();
   if (raised != 0) {

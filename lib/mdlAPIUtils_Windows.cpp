@@ -203,11 +203,10 @@ int16_t GetScreenScalePercent() {
   if (detail::ScreenResolution()) {
     if (!detail::ScreenResolution()(desktop, vert)) return 0;
   } else {
-    HDC dc = ::GetDC(nullptr);
+    const rt::window_dc dc(nullptr);
     if (!dc) return 0;
-    desktop = ::GetDeviceCaps(dc, DESKTOPVERTRES);
-    vert = ::GetDeviceCaps(dc, VERTRES);
-    ::ReleaseDC(nullptr, dc);
+    desktop = ::GetDeviceCaps(dc.get(), DESKTOPVERTRES);
+    vert = ::GetDeviceCaps(dc.get(), VERTRES);
   }
   if (vert <= 0) return 0;
   return static_cast<int16_t>(std::nearbyint(static_cast<double>(desktop) / vert * 100));

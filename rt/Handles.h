@@ -3,19 +3,22 @@
 // Whatever the code owns and must give back -- kernel handles, registry
 // keys, service handles, modules, global blocks, windows, menus, image
 // lists, GDI objects and device contexts, COM interfaces, BSTRs and
-// VARIANTs, an object selected into a device context (SelectInto), a paint
-// begun (BeginPainting) -- is held by an instance of rt::unique_any: one
-// alias below per kind, each with its own closer. Nothing is released by
-// hand: a member or local of the alias gives the thing back on every path,
-// release() hands it over to a new owner, and members are declared in the
-// order they are made (an owner declared later goes first), so a selection
-// is undone before its device context and object go. Only a window's
-// device context, borrowed from the window rather than owned, is given
-// back by window_dc.
+// VARIANTs, blocks of COM task memory, an object selected into a device
+// context (SelectInto), a paint begun (BeginPainting) -- is held by an
+// instance of rt::unique_any: one alias below per kind, each with its own
+// closer. Nothing is released by hand: a member or local of the alias gives
+// the thing back on every path, release() hands it over to a new owner
+// (a child window its parent destroys, a block the clipboard takes), and
+// members are declared in the order they are made (an owner declared later
+// goes first), so a selection is undone before its device context and
+// object go. Only a window's device context, borrowed from the window
+// rather than owned, is given back by window_dc. A forms::Window object is
+// the one owner of its own window (Window::DestroyHandle).
 #pragma once
 
 #include <windows.h>
 #include <commctrl.h>
+#include <objbase.h>
 #include <oleauto.h>
 
 #include <utility>
@@ -89,6 +92,8 @@ inline void FreeBstr(BSTR s) { ::SysFreeString(s); }
 inline void ClearVariant(VARIANT v) { ::VariantClear(&v); }
 template <typename I>
 void ReleaseInterface(I* p) { p->Release(); }
+template <typename P>
+void FreeCoTaskMem(P p) { ::CoTaskMemFree(p); }
 // An object selected into a device context and the one it replaced there.
 struct Selection {
   HDC dc;
@@ -123,6 +128,10 @@ using unique_bstr = unique_any<BSTR, detail::FreeBstr>;
 // One reference to a COM interface: unique_com<IDispatch>.
 template <typename I>
 using unique_com = unique_any<I*, &detail::ReleaseInterface<I>>;
+// A block the shell or COM allocated for the caller, by its pointer type:
+// unique_cotaskmem<PIDLIST_ABSOLUTE>.
+template <typename P>
+using unique_cotaskmem = unique_any<P, &detail::FreeCoTaskMem<P>>;
 // A selection, made by SelectInto: puts back what the object replaced.
 using unique_selection = unique_any<detail::Selection, detail::RestoreSelection>;
 // A paint, made by BeginPainting: ends it.

@@ -24,7 +24,7 @@ bool LaunchProcess(const std::wstring& commandLine, const ProcessStart& how, uni
                                    nullptr, dir.empty() ? nullptr : dir.c_str(), &si, &pi);
   CaptureLastDllError();
   if (!ok) return false;
-  ::CloseHandle(pi.hThread);
+  unique_handle thread(pi.hThread);
   process.reset(pi.hProcess);
   processId = pi.dwProcessId;
   return true;

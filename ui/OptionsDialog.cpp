@@ -50,8 +50,7 @@ OptionsDialog::~OptionsDialog() = default;
 
 void OptionsDialog::ApplyDesign() {
   designApplied_ = true;
-  if (scrollBar_) ::DestroyWindow(scrollBar_);
-  scrollBar_ = nullptr;
+  scrollBar_.reset();
   options_.clear();
   lines_.clear();
   heights_.clear();
@@ -225,15 +224,14 @@ int OptionsDialog::LastFirstOption() const {
 void OptionsDialog::LimitOptList(int lHeight) {
   const bool scroll = lHeight < FullOptListHeight() && !options_.empty();
   if (scroll && !scrollBar_) {
-    scrollBar_ = ::CreateWindowExA(0, "SCROLLBAR", "", WS_CHILD | WS_VISIBLE | SBS_VERT, 0, 0, 0, 0,
-                                   Frame1.hWnd(), nullptr, ::GetModuleHandleA(nullptr), nullptr);
+    scrollBar_.reset(::CreateWindowExA(0, "SCROLLBAR", "", WS_CHILD | WS_VISIBLE | SBS_VERT, 0, 0, 0,
+                                       0, Frame1.hWnd(), nullptr, ::GetModuleHandleA(nullptr), nullptr));
     Frame1.SetMessageHook(this, [this](UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
       return FrameProc(msg, wParam, lParam, result);
     });
     WrapOptions();  // the bar takes its room from the text
   } else if (!scroll && scrollBar_) {
-    ::DestroyWindow(scrollBar_);
-    scrollBar_ = nullptr;
+    scrollBar_.reset();
     WrapOptions();
   }
   Frame1.SetHeight(scroll ? lHeight : FullOptListHeight());
@@ -279,7 +277,7 @@ void OptionsDialog::ShowOptions() {
   }
   if (!scrollBar_) return;
   const int barLeft = forms::PixelsX(Frame1.Width() - left / 2) - ::GetSystemMetrics(SM_CXVSCROLL);
-  ::MoveWindow(scrollBar_, barLeft, forms::PixelsY(rowsTop_) - 2, ::GetSystemMetrics(SM_CXVSCROLL),
+  ::MoveWindow(scrollBar_.get(), barLeft, forms::PixelsY(rowsTop_) - 2, ::GetSystemMetrics(SM_CXVSCROLL),
                forms::PixelsY(room - kRowGap) + 4, TRUE);
   SCROLLINFO info{};
   info.cbSize = sizeof info;
@@ -287,12 +285,12 @@ void OptionsDialog::ShowOptions() {
   info.nMax = count - 1;
   info.nPage = static_cast<UINT>(count - LastFirstOption());
   info.nPos = first_;
-  ::SetScrollInfo(scrollBar_, SB_CTL, &info, TRUE);
+  ::SetScrollInfo(scrollBar_.get(), SB_CTL, &info, TRUE);
 }
 
 bool OptionsDialog::FrameProc(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   result = 0;
-  if (msg == WM_VSCROLL && scrollBar_ && reinterpret_cast<HWND>(lParam) == scrollBar_) {
+  if (msg == WM_VSCROLL && scrollBar_ && reinterpret_cast<HWND>(lParam) == scrollBar_.get()) {
     int first = first_;
     const int page = std::max(1, rowsShown_ - 1);
     switch (LOWORD(wParam)) {
@@ -307,7 +305,7 @@ bool OptionsDialog::FrameProc(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& r
         SCROLLINFO info{};
         info.cbSize = sizeof info;
         info.fMask = SIF_TRACKPOS;
-        ::GetScrollInfo(scrollBar_, SB_CTL, &info);
+        ::GetScrollInfo(scrollBar_.get(), SB_CTL, &info);
         first = info.nTrackPos;
         break;
       }
@@ -371,5 +369,5 @@ void OptionsDialog::Form_QueryUnload(bool& Cancel, forms::UnloadMode mode) {
 
 void OptionsDialog::Form_Unload(bool& Cancel) {
   srv_->OnFormUnload(Cancel);
-  scrollBar_ = nullptr;  // goes with the frame's window
+  if (!Cancel) scrollBar_.release();  // goes with the frame's window
 }

@@ -19,6 +19,7 @@
 #include "forms/Form.h"
 #include "forms/Frame.h"
 #include "forms/OptionButton.h"
+#include "rt/Handles.h"
 #include "rt/Variant.h"
 #include "ui/clsOptDialogsSrv.h"
 #include "ui/mdlGraphics.h"
@@ -61,7 +62,7 @@ class OptionsDialog : public forms::Form, public mdlGraphics::FormWithIconId {
   // The option shown in the first row, and the scroll bar (nullptr while
   // every option is shown).
   int FirstShownOption() const { return first_; }
-  HWND OptionScrollBar() const { return scrollBar_; }
+  HWND OptionScrollBar() const { return scrollBar_.get(); }
   // Shows the options from iFirst on (kept inside the list).
   void ScrollOptList(int iFirst);
   // The arrow keys: the check goes to the next (previous) enabled option,
@@ -130,6 +131,6 @@ class OptionsDialog : public forms::Form, public mdlGraphics::FormWithIconId {
   int rowWidth_ = 4725;                // of every row, twips
   int glyph_ = 0;                      // an option button's room before its text
   int rowsShown_ = 0;                  // rows in use (0: the list is not laid out yet)
-  HWND scrollBar_ = nullptr;
+  rt::unique_hwnd scrollBar_;          // in Frame1; let go when the frame takes it
   std::unique_ptr<clsOptDialogsSrv> srv_;
 };

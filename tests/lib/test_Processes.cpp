@@ -462,6 +462,15 @@ TEST(Processes, HandleCountSeesEveryHandleHeld) {
   EXPECT_EQ(tavtest::OwnHandleCount(), before);
 }
 
+TEST(Processes, AProgramRunToItsEndLeavesNoHandle) {
+  // Neither the process's handle nor its first thread's stays open.
+  int32_t id = -1;
+  ASSERT_TRUE(RunProcess(Child(L"exit 0"), true, false, false, id));  // warm up
+  const size_t before = tavtest::OwnHandleCount();
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(RunProcess(Child(L"exit 0"), true, false, false, id));
+  EXPECT_LE(tavtest::OwnHandleCount(), before + 2);
+}
+
 TEST(Processes, NoHandleLeaks) {
   const std::wstring name = UniqueName(L"leak");
   rt::unique_handle event = NamedEvent(name);

@@ -34,6 +34,27 @@ inline void PumpFor(DWORD ms) {
   PumpUntil(ms, [] { return false; });
 }
 
+// A click of the mouse as the window gets it: posted to the window.
+inline void Click(HWND hwnd) {
+  ::PostMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+  ::PostMessageA(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+}
+// A real click of the mouse at the middle of the window, through the
+// platform's input queue (a disabled window gets none).
+inline void MouseClick(HWND hwnd) {
+  RECT r;
+  ::GetWindowRect(hwnd, &r);
+  const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+  INPUT in[3]{};
+  for (INPUT& i : in) i.type = INPUT_MOUSE;
+  in[0].mi.dx = x * 65535 / (::GetSystemMetrics(SM_CXSCREEN) - 1);
+  in[0].mi.dy = y * 65535 / (::GetSystemMetrics(SM_CYSCREEN) - 1);
+  in[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  in[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  ::SendInput(3, in, sizeof(INPUT));
+}
+
 // One pixel of the screen in twips: figures in twips are met to the pixel.
 inline int Tpp() { return static_cast<int>(std::lround(forms::TwipsPerPixelX())); }
 

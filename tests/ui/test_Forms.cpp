@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "FormsTestSupport.h"
@@ -368,6 +369,13 @@ TEST(Forms, ToolTipsImageListsAndTheIntervalTimer) {
   ti.lpszText = text;
   ::SendMessageA(tip, TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&ti));
   EXPECT_EQ(std::string(text), rt::ToAnsi(L"Подсказка"));
+  // The tip goes with the form's windows; a reload makes a new one.
+  ASSERT_TRUE(form.Unload());
+  EXPECT_FALSE(::IsWindow(tip));
+  ASSERT_TRUE(form.Load());
+  form.cmdOK.SetToolTipText(L"Подсказка");
+  ASSERT_TRUE(::IsWindow(form.ToolTipWindow()));
+  EXPECT_EQ(::SendMessageA(form.ToolTipWindow(), TTM_GETTOOLCOUNT, 0, 0), 1);
 
   forms::ImageList images(16, 16);
   HDC screen = ::GetDC(nullptr);
@@ -460,11 +468,16 @@ TEST(Forms, MenuCommandsReachTheItemOfTheirOwnForm) {
   ::SendMessageA(a.hWnd(), WM_COMMAND, MAKEWPARAM(openA.CommandId(), 0), 0);
   EXPECT_EQ(chosen, (std::vector<std::string>{"B", "A"}));
   UINT goneId = 0;
+  HMENU goneMenu = nullptr;
   {
     forms::MenuItem gone(a, "mnuGone", L"Ушёл", &popupA);
+    forms::MenuItem under(a, "mnuUnder", L"Под ним", &gone);
     gone.Click = [&] { chosen.push_back("gone"); };
     goneId = gone.CommandId();
+    goneMenu = gone.SubMenu();
+    ASSERT_TRUE(::IsMenu(goneMenu));
   }
+  EXPECT_FALSE(::IsMenu(goneMenu)) << "an item's drop-down menu goes with it";
   chosen.clear();
   ::SendMessageA(a.hWnd(), WM_COMMAND, MAKEWPARAM(goneId, 0), 0);
   EXPECT_TRUE(chosen.empty()) << "an item that went runs nothing";
@@ -504,19 +517,30 @@ TEST(Forms, TheApplicationFreesWhatItMadeAtItsEnd) {
   EXPECT_TRUE(::IsWindow(::GetWindow(again.hWnd(), GW_OWNER)));
 }
 
+namespace {
+// Two groups of option buttons: two on the form and two in a frame.
+class OptionGroupsForm : public EventForm {
+ public:
+  OptionGroupsForm() : EventForm("OptionGroups") {}
+  forms::Frame fra{*this, "fra", {2000, 120, 2000, 1200}};
+  forms::OptionButton optA{*this, "optA", {2000, 1500, 1500, 255}};
+  forms::OptionButton optB{*this, "optB", {2000, 1800, 1500, 255}};
+  forms::OptionButton optC{*this, "optC", {100, 300, 1500, 255}, &fra};
+  forms::OptionButton optD{*this, "optD", {100, 600, 1500, 255}, &fra};
+};
+}  // namespace
+
 TEST(Forms, OptionButtonsTakeTheArrowKeysThemselvesInEveryWindowTheyGet) {
   // The button's own procedure does nothing with an arrow key sent to it:
   // the option button's object moves the check among its container's
-  // buttons (the frame's is another group), also in the windows of a reload.
-  EventForm form("Options");
-  forms::Frame fra(form, "fra", {2000, 120, 2000, 1200});
-  forms::OptionButton optA(form, "optA", {120, 2200, 1500, 255});
-  forms::OptionButton optB(form, "optB", {120, 2500, 1500, 255});
-  forms::OptionButton optC(form, "optC", {100, 300, 1500, 255}, &fra);
+  // buttons (the frame's are another group), also in the windows of a reload.
+  OptionGroupsForm form;
+  forms::OptionButton &optA = form.optA, &optB = form.optB, &optC = form.optC;
   for (int load = 0; load < 2; ++load) {
     SCOPED_TRACE(load);
     form.Show();  // the check moves among visible buttons
     ASSERT_TRUE(form.Visible());
+    optC.SetValue(true);
     optA.SetValue(true);
     MSG down{optA.hWnd(), WM_KEYDOWN, VK_DOWN, 0, 0, {}};
     EXPECT_TRUE(::SendMessageA(optA.hWnd(), WM_GETDLGCODE, VK_DOWN, reinterpret_cast<LPARAM>(&down)) &
@@ -525,9 +549,62 @@ TEST(Forms, OptionButtonsTakeTheArrowKeysThemselvesInEveryWindowTheyGet) {
     EXPECT_FALSE(optA.Value());
     EXPECT_TRUE(optB.Value());
     ::SendMessageA(optB.hWnd(), WM_KEYDOWN, VK_DOWN, 0);
-    EXPECT_TRUE(optA.Value()) << "round to the first: the frame's button is another group";
+    EXPECT_TRUE(optA.Value()) << "round to the first: the frame's buttons are another group";
     EXPECT_FALSE(optB.Value());
-    EXPECT_FALSE(optC.Value());
+    EXPECT_TRUE(optC.Value()) << "the frame keeps its check";
     ASSERT_TRUE(form.Unload());
   }
+}
+
+TEST(Forms, CheckingAnOptionButtonLeavesTheOtherContainersGroupAlone) {
+  // The form's buttons and the frame's are two groups: however a button of
+  // one is checked, the other keeps its check and its Tab stop. The
+  // platform's own group walk (an auto radio button's) descends into the
+  // frame, a control parent, and would clear its button.
+  OptionGroupsForm form;
+  forms::OptionButton &optA = form.optA, &optB = form.optB, &optC = form.optC, &optD = form.optD;
+  std::vector<std::string> clicks;
+  for (forms::OptionButton* o : {&optA, &optB, &optC, &optD})
+    o->Click = [&clicks, o] { clicks.push_back(o->Name()); };
+  const std::vector<std::pair<const char*, void (*)(forms::OptionButton&)>> ways = {
+      {"SetValue", [](forms::OptionButton& o) { o.SetValue(true); }},
+      {"BM_CLICK", [](forms::OptionButton& o) { ::SendMessageA(o.hWnd(), BM_CLICK, 0, 0); }},
+      {"posted click", [](forms::OptionButton& o) { formstest::Click(o.hWnd()); }},
+      {"space", [](forms::OptionButton& o) {
+         o.SetFocus();
+         ::SendMessageA(o.hWnd(), WM_KEYDOWN, VK_SPACE, 1);
+         ::SendMessageA(o.hWnd(), WM_KEYUP, VK_SPACE, 0xC0000001);
+       }},
+      {"mouse", [](forms::OptionButton& o) {
+         ::SetForegroundWindow(o.ParentForm().hWnd());
+         formstest::MouseClick(o.hWnd());
+       }},
+  };
+  form.Show();
+  ASSERT_TRUE(form.Visible());
+  const auto tabStop = [](const forms::OptionButton& o) {
+    return (::GetWindowLongPtrA(o.hWnd(), GWL_STYLE) & WS_TABSTOP) != 0;
+  };
+  for (const auto& [how, check] : ways) {
+    // Each way checks the second button of one group while the other
+    // group's first is checked, then the other way round.
+    for (auto [mine, sibling, other] :
+         {std::tuple{&optB, &optA, &optC}, std::tuple{&optD, &optC, &optA}}) {
+      SCOPED_TRACE(std::string(how) + " " + mine->Name());
+      optA.SetValue(true);
+      optC.SetValue(true);
+      clicks.clear();
+      check(*mine);
+      PumpUntil(2000, [&] { return !clicks.empty(); });
+      formstest::PumpFor(50);
+      EXPECT_TRUE(mine->Value());
+      EXPECT_FALSE(sibling->Value());
+      EXPECT_TRUE(other->Value()) << "the other container's check stays";
+      EXPECT_TRUE(tabStop(*mine));
+      EXPECT_FALSE(tabStop(*sibling));
+      EXPECT_TRUE(tabStop(*other)) << "Tab still enters the other group at its check";
+      EXPECT_EQ(clicks, std::vector<std::string>{mine->Name()});
+    }
+  }
+  ASSERT_TRUE(form.Unload());
 }

@@ -21,6 +21,8 @@
 #include "ui/clsOptDialogsSrv.h"
 #include "ui/mdlFormLayout.h"
 
+using formstest::Click;
+using formstest::MouseClick;
 using formstest::Tpp;
 using msgboxtest::Child;
 using msgboxtest::ClientRectOf;
@@ -91,25 +93,6 @@ void Key(UINT vk) {
   HWND focus = ::GetFocus();
   ::PostMessageA(focus, WM_KEYDOWN, vk, 1);
   ::PostMessageA(focus, WM_KEYUP, vk, 0xC0000001);
-}
-void Click(HWND hwnd) {
-  ::PostMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
-  ::PostMessageA(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
-}
-// A real click of the mouse at the middle of the window, through the
-// platform's input queue (a disabled window gets none).
-void MouseClick(HWND hwnd) {
-  RECT r;
-  ::GetWindowRect(hwnd, &r);
-  const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
-  INPUT in[3]{};
-  for (INPUT& i : in) i.type = INPUT_MOUSE;
-  in[0].mi.dx = x * 65535 / (::GetSystemMetrics(SM_CXSCREEN) - 1);
-  in[0].mi.dy = y * 65535 / (::GetSystemMetrics(SM_CYSCREEN) - 1);
-  in[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  in[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  ::SendInput(3, in, sizeof(INPUT));
 }
 void DoubleClick(HWND hwnd) {
   Click(hwnd);
