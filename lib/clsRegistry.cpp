@@ -7,7 +7,6 @@
 #include "lib/mdlErrorHandle.h"
 #include "lib/mdlRegistry.h"
 #include "rt/Error.h"
-#include "rt/MsgBox.h"
 #include "rt/Text.h"
 
 using mdlErrorHandle::CallErrorText;

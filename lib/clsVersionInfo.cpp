@@ -11,7 +11,6 @@
 #include "lib/mdlDirAndFileUtilities.h"
 #include "lib/mdlErrorHandle.h"
 #include "rt/Error.h"
-#include "rt/MsgBox.h"
 #include "rt/Text.h"
 
 namespace {

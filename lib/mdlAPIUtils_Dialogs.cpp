@@ -55,7 +55,7 @@ bool RunDialog(const wchar_t* call, const std::function<bool()>& show, DWORD(WIN
 bool RunFileDialog(const wchar_t* call, const std::function<bool()>& show) {
   DWORD code = 0;
   if (RunDialog(call, show, ::CommDlgExtendedError, code)) return true;
-  if (code != 0) mdlErrorHandle::ShowStop(L"Ошибка " + rt::ToText(code) + L" в функции " + call);
+  if (code != 0) mdlErrorHandle::ShowStop(mdlErrorHandle::FunctionErrorText(code, call));
   return false;
 }
 

@@ -15,10 +15,6 @@ namespace mdlAPIUtils {
 
 namespace {
 
-std::wstring CallFailed(DWORD code, const wchar_t* call) {
-  return L"Ошибка " + rt::ToText(code) + L" в функции " + call;
-}
-
 std::wstring FileNamePart(const std::wstring& path) {
   size_t slash = path.find_last_of(L'\\');
   return slash == std::wstring::npos ? path : path.substr(slash + 1);
@@ -63,7 +59,7 @@ rt::unique_handle SrvOpenProcess(int32_t lProcessId, int32_t lAccess, bool bShow
   else if (code == ERROR_INVALID_PARAMETER)
     bNotFound = true;
   else if (bShowErrors)
-    mdlErrorHandle::ShowStop(CallFailed(code, L"OpenProcess"));
+    mdlErrorHandle::ShowStop(mdlErrorHandle::FunctionErrorText(code, L"OpenProcess"));
   return {};
 }
 
@@ -71,7 +67,7 @@ bool SrvTerminateProcess(HANDLE hProcess, int32_t lExitCode, bool bShowErrors) {
   if (::TerminateProcess(hProcess, static_cast<UINT>(lExitCode))) return true;
   DWORD code = ::GetLastError();
   rt::CaptureLastDllError(code);
-  if (bShowErrors) mdlErrorHandle::ShowStop(CallFailed(code, L"TerminateProcess"));
+  if (bShowErrors) mdlErrorHandle::ShowStop(mdlErrorHandle::FunctionErrorText(code, L"TerminateProcess"));
   return false;
 }
 
@@ -95,7 +91,7 @@ int32_t SrvEnumProcesses(std::vector<DWORD>& lProcessIds, bool bShowErrors) {
     if (!::EnumProcesses(ids.data(), size, &bytes)) {
       DWORD code = ::GetLastError();
       rt::CaptureLastDllError(code);
-      if (bShowErrors) mdlErrorHandle::ShowStop(CallFailed(code, L"EnumProcesses"));
+      if (bShowErrors) mdlErrorHandle::ShowStop(mdlErrorHandle::FunctionErrorText(code, L"EnumProcesses"));
       lProcessIds.clear();
       return 0;
     }
@@ -122,7 +118,7 @@ int32_t SrvEnumProcessModules(HANDLE hProcess, std::vector<HMODULE>& hModules, b
       if (code == ERROR_PARTIAL_COPY)
         bPartialCopy = true;
       else if (bShowErrors)
-        mdlErrorHandle::ShowStop(CallFailed(code, L"EnumProcessModules"));
+        mdlErrorHandle::ShowStop(mdlErrorHandle::FunctionErrorText(code, L"EnumProcessModules"));
       hModules.clear();
       return 0;
     }
@@ -141,7 +137,7 @@ std::wstring SrvGetModuleFileName(HANDLE hProcess, HMODULE hModule, bool bShowEr
   DWORD len = ::GetModuleFileNameExA(hProcess, hModule, buf, MAX_PATH);
   rt::CaptureLastDllError();
   if (len == 0) {
-    if (bShowErrors) mdlErrorHandle::ShowStop(CallFailed(rt::ErrorState().LastDllError, L"GetModuleFileName"));
+    if (bShowErrors) mdlErrorHandle::ShowStop(mdlErrorHandle::FunctionErrorText(rt::ErrorState().LastDllError, L"GetModuleFileName"));
     return {};
   }
   return rt::FromAnsi(std::string_view(buf, len));
@@ -153,7 +149,7 @@ std::wstring SrvGetProcessImageFileName(HANDLE hProcess, bool bShowErrors) {
   rt::CaptureLastDllError();
   if (len == 0) {
     if (bShowErrors)
-      mdlErrorHandle::ShowStop(CallFailed(rt::ErrorState().LastDllError, L"GetProcessImageFileName"));
+      mdlErrorHandle::ShowStop(mdlErrorHandle::FunctionErrorText(rt::ErrorState().LastDllError, L"GetProcessImageFileName"));
     return {};
   }
   return rt::FromAnsi(std::string_view(buf, len));

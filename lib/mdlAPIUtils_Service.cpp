@@ -2,9 +2,9 @@
 #include <windows.h>
 
 #include "lib/mdlAPIUtils.h"
+#include "lib/mdlErrorHandle.h"
 #include "rt/Error.h"
 #include "rt/Handles.h"
-#include "rt/MsgBox.h"
 #include "rt/Text.h"
 
 namespace mdlAPIUtils {
@@ -42,7 +42,7 @@ bool GetServiceStatus(const std::wstring& sMachineName, const std::wstring& sDat
     rt::CaptureLastDllError(code);
     // No such service is an answer, not an error.
     if (code != ERROR_SERVICE_DOES_NOT_EXIST)
-      rt::MsgBox(detail::ServiceErrorText(call, code, sDatabaseName), MB_OK | MB_ICONSTOP);
+      mdlErrorHandle::ShowStop(detail::ServiceErrorText(call, code, sDatabaseName));
     return false;
   };
   // A name the code page cannot carry exactly would reach another service.

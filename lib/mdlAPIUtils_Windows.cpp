@@ -11,7 +11,6 @@
 #include "rt/Error.h"
 #include "rt/Like.h"
 #include "rt/MessagePump.h"
-#include "rt/MsgBox.h"
 #include "rt/Text.h"
 #include "rt/WindowText.h"
 
@@ -107,7 +106,7 @@ int32_t FindWindows(const std::wstring& sCaption, const std::wstring& sClassName
   if (sCaption.empty() && sClassName.empty()) return 0;
   const bool byClass = sCaption.empty();
   if (!::EnumWindows(&WindowEnumCallback, byClass)) {
-    rt::MsgBox(L"Ошибка " + rt::ToText(::GetLastError()) + L" в функции EnumWindows.", MB_ICONERROR);
+    mdlErrorHandle::ShowStop(mdlErrorHandle::FunctionErrorText(::GetLastError(), L"EnumWindows") + L".");
     return 0;
   }
   const WindowTextMatch match(byClass ? sClassName : sCaption, lMode);

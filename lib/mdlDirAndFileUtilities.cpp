@@ -7,7 +7,6 @@
 #include "lib/mdlErrorHandle.h"
 #include "rt/Error.h"
 #include "rt/FileSystem.h"
-#include "rt/MsgBox.h"
 #include "rt/Text.h"
 
 namespace mdlDirAndFileUtilities {
@@ -73,7 +72,7 @@ bool ChangeCurrentDir(const std::wstring& sPath, bool bShowErrMsg, std::wstring&
                     : mdlErrorHandle::GetErrorMessage(where);
     }
   }
-  if (!ok && bShowErrMsg) rt::MsgBox(sErrMsg, MB_OK | MB_ICONSTOP);
+  if (!ok && bShowErrMsg) mdlErrorHandle::ShowStop(sErrMsg);
   return ok;
 }
 

@@ -86,7 +86,7 @@ bool ReadFileToByteArray(const std::wstring& sPath, std::vector<uint8_t>& aBytes
   if (!mdlErrorHandle::RetryFileStep(where, [&] { return file.Open(sPath, rt::OpenMode::Input); })) return false;
   if (file.Length() == 0) {
     file.Close();
-    rt::MsgBox(L"Файл " + sPath + L" пуст!", MB_OK | MB_ICONSTOP);
+    mdlErrorHandle::ShowStop(L"Файл " + sPath + L" пуст!");
     return true;
   }
   std::vector<uint8_t> bytes;
@@ -140,7 +140,7 @@ rt::CollectionRef GetDirAsCollection(const std::wstring& sDirMask, int32_t lAttr
                                      rt::CollectionRef colResult) {
   rt::CollectionRef result = colResult ? colResult : rt::NewCollection();
   if (sDirMask.empty()) {
-    rt::MsgBox(L"GetDirAsCollection: пустой sDirMask", MB_OK | MB_ICONSTOP);
+    mdlErrorHandle::ShowStop(L"GetDirAsCollection: пустой sDirMask");
     return result;
   }
   const std::wstring prefix = bFullPath ? GetPathDir(sDirMask) : std::wstring();

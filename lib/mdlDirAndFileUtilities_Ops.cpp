@@ -18,7 +18,6 @@
 #include "rt/FileSystem.h"
 #include "rt/Like.h"
 #include "rt/Locale.h"
-#include "rt/MsgBox.h"
 #include "rt/Text.h"
 
 namespace mdlDirAndFileUtilities {
@@ -120,7 +119,7 @@ bool CreateDirWithMsg(std::wstring& sPath, bool bClear) {
   const std::wstring remembered = sPath;
   if (sPath.empty() || !MakeDirPath(sPath, bClear)) sPath.clear();
   if (sPath.empty()) {
-    rt::MsgBox(L"Ошибка при создании каталога " + remembered, MB_OK | MB_ICONSTOP);
+    mdlErrorHandle::ShowStop(L"Ошибка при создании каталога " + remembered);
     return false;
   }
   return true;
@@ -311,7 +310,7 @@ int16_t CopyFileChecked(const std::wstring& sSrcFile, const std::wstring& sDstFi
     code = -6;
     text = L"Неизвестная ошибка при копировании из " + sSrcFile + L" в " + sDstFile;
   }
-  if (!text.empty() && bShowErrMsg) rt::MsgBox(text, MB_OK | MB_ICONSTOP);
+  if (!text.empty() && bShowErrMsg) mdlErrorHandle::ShowStop(text);
   return code;
 }
 
@@ -443,7 +442,7 @@ std::wstring GetLongPath(const std::wstring& sPath) {
     if (n > 0 && n < size) return rt::FromAnsi(std::string_view(buffer.data(), n));
     if (n == 0) {
       if (code != 0)
-        rt::MsgBox(L"Ошибка " + rt::ToText(code) + L" при вызове функции GetLongPathNameA", MB_OK | MB_ICONSTOP);
+        mdlErrorHandle::ShowStop(L"Ошибка " + rt::ToText(code) + L" при вызове функции GetLongPathNameA");
       return sPath;
     }
     size = n;

@@ -24,6 +24,10 @@ std::wstring ProcedureErrorText(std::wstring_view sProcedure) {
          rt::ErrorState().Description;
 }
 
+std::wstring FunctionErrorText(int64_t lCode, std::wstring_view sCall) {
+  return L"Ошибка " + rt::ToText(lCode) + L" в функции " + std::wstring(sCall);
+}
+
 void ShowStop(const std::wstring& sText) { rt::MsgBox(sText, MB_OK | MB_ICONSTOP); }
 
 void ShowErrorMessage(const std::wstring& sWhere) { ShowStop(GetErrorMessage(sWhere)); }

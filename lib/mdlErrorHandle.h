@@ -14,8 +14,9 @@ namespace mdlErrorHandle {
 std::wstring GetErrorMessage(const std::wstring& sWhere, const std::wstring& sDescription = {});
 // The library's error messages. Every text "Ошибка №<number> ..." is built
 // from ErrorNo (a failed platform call's with CallErrorText, a procedure's
-// unexpected failure with ProcedureErrorText), and every plain error message
-// is shown by ShowStop.
+// unexpected failure with ProcedureErrorText); the shorter "Ошибка <number>
+// в функции <call>" of the API helpers by FunctionErrorText; and every plain
+// error message is shown by ShowStop.
 // "Ошибка №" and the number.
 std::wstring ErrorNo(int64_t lCode);
 // "Ошибка №<lCode> при вызове функции <sCall>": a failed platform call.
@@ -23,6 +24,9 @@ std::wstring CallErrorText(int64_t lCode, std::wstring_view sCall);
 // "Ошибка №<number> в функции <sProcedure>: <description>", from the error
 // state.
 std::wstring ProcedureErrorText(std::wstring_view sProcedure);
+// "Ошибка <lCode> в функции <sCall>" (no number sign): a failed platform
+// call, as the API helpers' boxes name it.
+std::wstring FunctionErrorText(int64_t lCode, std::wstring_view sCall);
 // The plain message box with the stop icon and OK.
 void ShowStop(const std::wstring& sText);
 // The general error text in the plain message box with the stop icon.

@@ -100,9 +100,8 @@ std::wstring GetDbBusyText() {
 
 bool CheckOutOfMemory() {
   if (rt::ErrorState().Number != rt::err::OutOfMemory) return false;
-  rt::MsgBox(L"Недостаточно памяти для открытия окна.\r\n"
-             L"Закройте одно или несколько окон и повторите операцию",
-             MB_OK | MB_ICONSTOP);
+  ShowStop(L"Недостаточно памяти для открытия окна.\r\n"
+           L"Закройте одно или несколько окон и повторите операцию");
   return true;
 }
 

@@ -5,9 +5,9 @@
 
 #include "lib/clsRegistry.h"
 #include "lib/mdlCommonUtils.h"
+#include "lib/mdlErrorHandle.h"
 #include "lib/mdlRegistry.h"
 #include "rt/Handles.h"
-#include "rt/MsgBox.h"
 #include "rt/Text.h"
 
 namespace mdlRegistry {
@@ -108,8 +108,7 @@ void WriteProxySettings(int16_t iMode, bool bAuthIsRequired, const std::wstring&
   // A password that would come back as another one is refused, and no
   // setting is changed.
   if (!PasswordCanBeStored(sSrvPwd)) {
-    rt::MsgBox(L"Пароль прокси-сервера не сохранен: он длиннее 255 символов или содержит символы, которых нет в кодовой странице ANSI.",
-               MB_OK | MB_ICONSTOP);
+    mdlErrorHandle::ShowStop(L"Пароль прокси-сервера не сохранен: он длиннее 255 символов или содержит символы, которых нет в кодовой странице ANSI.");
     return;
   }
   clsRegistry& registry = SharedRegistry();
