@@ -34,7 +34,7 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 
 declare -A times
 for _ in $(seq "$rounds"); do
-  times[program_old]+="$(cold_build OFF TavBeforeInstall tav_lib) "
+  times[program_old]+="$(cold_build OFF TavBeforeInstall tav_ui tav_art) "
   times[program_new]+="$(cold_build ON TavBeforeInstall) "
   times[tree_old]+="$(cold_build OFF all) "
   times[tree_new]+="$(cold_build ON all) "
