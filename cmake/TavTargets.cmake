@@ -106,15 +106,15 @@ function(tav_compile_as_test target)
   endif()
 endfunction()
 
-# tav_link_tests_with_lld(): the executables of the calling folder (the test
-# programs and the programs they start, never the product program) linked
-# by LLVM's lld under TAV_FAST_BUILD, where clang++ and ld.lld are at hand:
-# a tenth of the GNU linker's time for a static test program. Debian's
-# MinGW GCC always runs the GNU linker (-fuse-ld is ignored), so clang++
-# drives lld here, for the same target, with GCC's own run-time libraries.
-# The 64-bit build only, whose test programs run here; the 32-bit build's
-# are linked as the program is.
-macro(tav_link_tests_with_lld)
+# tav_link_with_lld(): the executables of the calling folder (the test
+# programs, the programs they start and the benchmark programs; never the
+# product program or what is compared with it) linked by LLVM's lld under
+# TAV_FAST_BUILD, where clang++ and ld.lld are at hand: a tenth of the GNU
+# linker's time for a static program. Debian's MinGW GCC always runs the
+# GNU linker (-fuse-ld is ignored), so clang++ drives lld here, for the same
+# target, with GCC's own run-time libraries. The 64-bit build only, whose
+# programs run here; the 32-bit build's are linked as the program is.
+macro(tav_link_with_lld)
   if(TAV_FAST_BUILD AND MINGW AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_SIZEOF_VOID_P EQUAL 8)
     find_program(TAV_CLANGXX clang++)
     find_program(TAV_LD_LLD ld.lld)
