@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ui/mdlMsgBox.h"
+#include "Timing.h"
 
 namespace firstpaint {
 
@@ -60,8 +61,7 @@ double MedianMs(F show, int runs) {
     if (g_done) times.push_back((g_painted.QuadPart - g_called.QuadPart) * 1000.0 / freq.QuadPart);
   }
   if (times.empty()) return -1;
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
+  return bench::Median(std::move(times));
 }
 
 // The message box both first-paint benchmarks show: the system's own box

@@ -11,6 +11,7 @@
 #include "lib/mdlKELUtils.h"
 #include "rt/FileSystem.h"
 #include "rt/Text.h"
+#include "Timing.h"
 
 int main() {
   char temp[MAX_PATH];
@@ -50,9 +51,9 @@ int main() {
     ::QueryPerformanceCounter(&b);
     ms.push_back(1000.0 * static_cast<double>(b.QuadPart - a.QuadPart) / static_cast<double>(f.QuadPart));
   }
-  std::sort(ms.begin(), ms.end());
+  const double median = bench::Median(ms);
   std::printf("catalogue of %d sections (%d installations): median %.1f ms, %.1f us per section; found %s\n",
-              sections, installations, ms[ms.size() / 2], 1000.0 * ms[ms.size() / 2] / sections,
+              sections, installations, median, 1000.0 * median / sections,
               rt::ToAnsi(found).c_str());
   SHFILEOPSTRUCTA op{};
   std::string from = rt::ToAnsi(root.substr(0, root.size() - 1)) + '\0';

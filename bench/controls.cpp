@@ -27,22 +27,12 @@
 #include "lib/mdlAPIUtils.h"
 #include "rt/Text.h"
 #include "ui/mdlCommonUtilsUI.h"
+#include "Timing.h"
 
 namespace {
 
 constexpr int kRounds = 5;
 
-template <typename F>
-double MedianMs(F&& run) {
-  std::vector<double> times;
-  for (int round = 0; round < kRounds; ++round) {
-    const auto start = std::chrono::steady_clock::now();
-    run(round);
-    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-  }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
 
 void PumpPending() {
   MSG msg;
@@ -87,7 +77,7 @@ void Ticks() {
   for (int s = 0; s < 2; ++s) {
     Fill(form, sizes[s]);
     const int n = sizes[s];
-    double bare = MedianMs([&](int round) {
+    double bare = bench::MedianMs(kRounds, [&](int round) {
       const UINT state = INDEXTOSTATEIMAGEMASK(round % 2 ? 1 : 2);
       for (int i = 0; i < n; ++i) {
         LVITEMA lvi{};
@@ -98,8 +88,8 @@ void Ticks() {
       }
     });
     mdlCommonUtilsUI::CheckAllListViewItems(form.lvw, false);
-    double list = MedianMs([&](int round) { mdlCommonUtilsUI::CheckAllListViewItems(form.lvw, round % 2 == 0); });
-    double bareTree = MedianMs([&](int round) {
+    double list = bench::MedianMs(kRounds, [&](int round) { mdlCommonUtilsUI::CheckAllListViewItems(form.lvw, round % 2 == 0); });
+    double bareTree = bench::MedianMs(kRounds, [&](int round) {
       TVITEMA tvi{};
       tvi.mask = TVIF_STATE;
       tvi.stateMask = TVIS_STATEIMAGEMASK;
@@ -111,7 +101,7 @@ void Ticks() {
       }
     });
     mdlCommonUtilsUI::CheckAllTreeNodes(form.tvw, false);
-    double tree = MedianMs([&](int round) { mdlCommonUtilsUI::CheckAllTreeNodes(form.tvw, round % 2 == 0); });
+    double tree = bench::MedianMs(kRounds, [&](int round) { mdlCommonUtilsUI::CheckAllTreeNodes(form.tvw, round % 2 == 0); });
     perItem[s][0] = bare * 1000 / n;
     perItem[s][1] = list * 1000 / n;
     perItem[s][2] = tree * 1000 / n;
@@ -147,7 +137,7 @@ void Windows() {
   }
   int total = 0;
   ::EnumWindows([](HWND, LPARAM p) CALLBACK { return ++*reinterpret_cast<int*>(p), TRUE; }, reinterpret_cast<LPARAM>(&total));
-  double bare = MedianMs([](int) {
+  double bare = bench::MedianMs(kRounds, [](int) {
     ::EnumWindows(
         [](HWND hwnd, LPARAM) CALLBACK {
           char text[513];
@@ -157,9 +147,9 @@ void Windows() {
         0);
   });
   std::vector<HWND> found;
-  double byCaption = MedianMs([&](int) { mdlAPIUtils::FindWindows(L"окно 1", L"", 1, found); });
+  double byCaption = bench::MedianMs(kRounds, [&](int) { mdlAPIUtils::FindWindows(L"окно 1", L"", 1, found); });
   const size_t captionMatches = found.size();
-  double bareClass = MedianMs([](int) {
+  double bareClass = bench::MedianMs(kRounds, [](int) {
     ::EnumWindows(
         [](HWND hwnd, LPARAM) CALLBACK {
           char name[256];
@@ -168,7 +158,7 @@ void Windows() {
         },
         0);
   });
-  double find = MedianMs([&](int) { mdlAPIUtils::FindWindows(L"", L"TavBenchTopWnd", 0, found); });
+  double find = bench::MedianMs(kRounds, [&](int) { mdlAPIUtils::FindWindows(L"", L"TavBenchTopWnd", 0, found); });
   std::printf("\n%-36s %8s %12s %12s %10s\n", "finding windows", "windows", "median ms", "us/window", "vs bare");
   std::printf("%-36s %8d %12.2f %12.2f %10s\n", "EnumWindows + GetWindowTextA", total, bare, bare * 1000 / total, "1.00");
   std::printf("%-36s %8d %12.2f %12.2f %10.2f (goal below 1.3; %zu matches)\n", "FindWindows by caption, mode 1",

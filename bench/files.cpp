@@ -16,6 +16,7 @@
 #include "lib/mdlStringUtils.h"
 #include "rt/Process.h"
 #include "rt/Text.h"
+#include "Timing.h"
 
 using namespace mdlDirAndFileUtilities;
 
@@ -32,10 +33,7 @@ double Time(F f) {
 // The median of runs timings.
 template <typename F>
 double Median(int runs, F f) {
-  std::vector<double> times;
-  for (int i = 0; i < runs; ++i) times.push_back(Time(f));
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
+  return bench::MedianMs(runs, [&](int) { f(); }) / 1000;
 }
 std::string A(const std::wstring& s) { return rt::ToAnsi(s); }
 void MakeTree(const std::wstring& root) {

@@ -29,6 +29,7 @@
 #include "rt/App.h"
 #include "rt/Handles.h"
 #include "rt/Text.h"
+#include "Timing.h"
 
 namespace {
 
@@ -41,10 +42,6 @@ double Seconds(const std::function<void()>& work) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 // The benchmark's tree made anew.
 void BuildTree(int groups, int keysPerGroup) {
@@ -75,10 +72,10 @@ void Copy(int repetitions) {
     ours.push_back(Seconds([&] { ok = CopyOurs("Software\\TavBenchKeyTrees\\a") && ok; }));
     theirs.push_back(Seconds([&] { ok = CopyPlatform("Software\\TavBenchKeyTrees\\b") && ok; }));
   }
-  std::printf("CopyKey, 2000 keys / 20000 values: %.3f s (median of %d)%s\n", Median(ours),
+  std::printf("CopyKey, 2000 keys / 20000 values: %.3f s (median of %d)%s\n", bench::Median(ours),
               repetitions, ok ? "" : " (a copy failed)");
-  std::printf("RegCopyTreeA, the same tree:        %.3f s\n", Median(theirs));
-  std::printf("ratio CopyKey / RegCopyTreeA:       %.2f\n", Median(ours) / Median(theirs));
+  std::printf("RegCopyTreeA, the same tree:        %.3f s\n", bench::Median(theirs));
+  std::printf("ratio CopyKey / RegCopyTreeA:       %.2f\n", bench::Median(ours) / bench::Median(theirs));
   ::RegDeleteTreeA(HKEY_CURRENT_USER, kBase);
 }
 
@@ -134,7 +131,7 @@ void Sort() {
       times[1].push_back(Seconds([&] { mdlCommonUtils::Sort2DArray(recordsCopy, 1, false, true, true); }));
       times[2].push_back(Seconds([&] { std::stable_sort(plainCopy.begin(), plainCopy.end()); }));
     }
-    for (int k = 0; k < 3; ++k) perElement[k][s] = 1e6 * Median(times[k]) / n;
+    for (int k = 0; k < 3; ++k) perElement[k][s] = 1e6 * bench::Median(times[k]) / n;
     std::printf("n=%6d  SortArray %.2f us/element  Sort2DArray %.2f us/element  std::stable_sort %.2f us/element\n",
                 n, perElement[0][s], perElement[1][s], perElement[2][s]);
   }

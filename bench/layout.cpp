@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "lib/mdlStringUtils.h"
+#include "Timing.h"
 
 namespace {
 
@@ -35,17 +36,6 @@ std::wstring MakeText(size_t characters) {
   return text;
 }
 
-template <typename F>
-double MedianMs(F&& run) {
-  std::vector<double> times;
-  for (int round = 0; round < kRounds; ++round) {
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-  }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
 
 }  // namespace
 
@@ -58,7 +48,7 @@ int main() {
   for (const Size& size : sizes) {
     const std::wstring text = MakeText(size.kilobytes * 1024);
     size_t length = 0;
-    const double wrap = MedianMs([&] {
+    const double wrap = bench::MedianMs(kRounds, [&](int) {
       std::wstring rest;
       int16_t firstLineWidth = 0;
       length = mdlStringUtils::WrapText(text, 0, 110, 0, true, false, rest, false, false, firstLineWidth,
@@ -66,7 +56,7 @@ int main() {
                    .size();
     });
     volatile wchar_t sink = 0;
-    const double fill = MedianMs([&] { sink = std::wstring(length, L'x')[length / 2]; });
+    const double fill = bench::MedianMs(kRounds, [&](int) { sink = std::wstring(length, L'x')[length / 2]; });
     const double perKb = wrap * 1000 / static_cast<double>(size.kilobytes);
     if (firstPerKb == 0) firstPerKb = perKb;
     std::printf("WrapText %-6s: median %7.2f ms, %5.2f us per KB (%.2fx the 100 KB per-KB time); "

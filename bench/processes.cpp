@@ -18,6 +18,7 @@
 
 #include "lib/mdlAPIUtils.h"
 #include "rt/App.h"
+#include "Timing.h"
 
 namespace {
 
@@ -52,14 +53,7 @@ int BareLoop(const char* wanted) {
 
 template <class F>
 double MedianSeconds(int rounds, F f) {
-  std::vector<double> t;
-  for (int i = 0; i < rounds; ++i) {
-    double start = Now();
-    f();
-    t.push_back(Now() - start);
-  }
-  std::sort(t.begin(), t.end());
-  return t[t.size() / 2];
+  return bench::MedianMs(rounds, [&](int) { f(); }) / 1000;
 }
 
 }  // namespace

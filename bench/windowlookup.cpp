@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <unordered_map>
 #include <vector>
+#include "Timing.h"
 
 namespace {
 
@@ -21,16 +22,10 @@ constexpr int kRounds = 5;
 constexpr int kWindows = 200;
 constexpr int kPasses = 500;  // look-ups per window and round
 
+// The median nanoseconds of one look-up in a round of run.
 template <typename F>
 double MedianNs(F&& run) {
-  std::vector<double> times;
-  for (int round = 0; round < kRounds; ++round) {
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    times.push_back(std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count());
-  }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2] / (static_cast<double>(kWindows) * kPasses);
+  return bench::MedianMs(kRounds, [&](int) { run(); }) * 1e6 / (static_cast<double>(kWindows) * kPasses);
 }
 
 class LockedTable {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "lib/mdlTypesUtils.h"
+#include "Timing.h"
 
 namespace {
 
@@ -68,20 +69,15 @@ int main(int argc, char** argv) {
   std::fclose(file);
 
   const rt::Variant kopecks(L"коп.");
-  std::vector<double> times;
   size_t characters = 0;
-  for (int round = 0; round < rounds; ++round) {
+  const double median = bench::MedianMs(rounds, [&](int) {
     characters = 0;
-    const auto start = std::chrono::steady_clock::now();
     for (double value : values) {
       const rt::Variant words = mdlTypesUtils::AmountToWords(value, L"руб.", true, 100, kopecks);
       characters += words.As<std::wstring>().size();
     }
-    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                        .count());
-  }
-  std::sort(times.begin(), times.end());
+  });
   std::printf("AmountToWords: %d amounts, median %.1f ms of %d rounds (%zu characters)\n", kAmounts,
-              times[times.size() / 2], rounds, characters);
+              median, rounds, characters);
   return 0;
 }

@@ -5,30 +5,26 @@
 #include <cmath>
 #include <cstdio>
 
+#include "rt/Handles.h"
+
 namespace rt {
 
 namespace {
 
-// A BSTR that frees itself.
-struct Bstr {
-  explicit Bstr(BSTR owned = nullptr) : p(owned) {}
-  Bstr(const Bstr&) = delete;
-  Bstr& operator=(const Bstr&) = delete;
-  ~Bstr() { ::SysFreeString(p); }
-  std::wstring Text() const { return p ? std::wstring(p, ::SysStringLen(p)) : std::wstring(); }
-  BSTR p;
-};
+unique_bstr MakeBstr(std::wstring_view text) {
+  return unique_bstr(::SysAllocStringLen(text.data(), static_cast<UINT>(text.size())));
+}
 
-Bstr MakeBstr(std::wstring_view text) {
-  return Bstr(::SysAllocStringLen(text.data(), static_cast<UINT>(text.size())));
+std::wstring TextOf(const unique_bstr& text) {
+  return text ? std::wstring(text.get(), ::SysStringLen(text.get())) : std::wstring();
 }
 
 }  // namespace
 
 bool ParseNumber(std::wstring_view text, double& out) {
-  Bstr s = MakeBstr(text);
+  const unique_bstr s = MakeBstr(text);
   double value = 0;
-  if (FAILED(::VarR8FromStr(s.p, LOCALE_USER_DEFAULT, 0, &value))) return false;
+  if (FAILED(::VarR8FromStr(s.get(), LOCALE_USER_DEFAULT, 0, &value))) return false;
   out = value;
   return true;
 }
@@ -61,9 +57,9 @@ bool ParseDate(std::wstring_view text, DateValue& out) {
     digits = (ch >= L'0' && ch <= L'9') ? digits + 1 : 0;
     if (digits > 4) return false;
   }
-  Bstr s = MakeBstr(text);
+  const unique_bstr s = MakeBstr(text);
   DATE value = 0;
-  if (FAILED(::VarDateFromStr(s.p, LOCALE_USER_DEFAULT, 0, &value))) return false;
+  if (FAILED(::VarDateFromStr(s.get(), LOCALE_USER_DEFAULT, 0, &value))) return false;
   out.Value = value;
   return true;
 }
@@ -153,13 +149,13 @@ std::wstring Format(const Variant& value, std::wstring_view pattern) {
       subject = date;
     }
   }
-  VARIANT in = ToPlatformVariant(subject);
-  Bstr format = MakeBstr(pattern);
-  Bstr out;
-  HRESULT hr = ::VarFormat(&in, pattern.empty() ? nullptr : format.p, 1, 1, 0, &out.p);
-  ::VariantClear(&in);
-  if (FAILED(hr)) return {};
-  std::wstring result = out.Text();
+  const unique_variant in(ToPlatformVariant(subject));
+  VARIANT source = in.get();  // read, not changed
+  const unique_bstr format = MakeBstr(pattern);
+  unique_bstr out;
+  if (FAILED(::VarFormat(&source, pattern.empty() ? nullptr : format.get(), 1, 1, 0, out.addressof())))
+    return {};
+  std::wstring result = TextOf(out);
   // The platform leaves the decimal separator standing when the pattern
   // has no fixed decimal and no decimal is shown (12 with "0.##" or "0."
   // gives "12."); a number ends with its last digit.
