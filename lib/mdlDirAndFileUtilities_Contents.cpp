@@ -181,28 +181,15 @@ int16_t GetFilesCount(const std::wstring& sPattern, std::wstring& sLikeMask) {
 }
 
 std::wstring GetEldestFile(const std::wstring& sDir, const std::wstring& sMask) {
-  std::vector<std::wstring> names;
-  if (!rt::ListDir(sDir + sMask, rt::attr::Normal, names)) {
+  std::vector<rt::DirEntry> entries;
+  if (!rt::ListDir(sDir + sMask, rt::attr::Normal, entries)) {
     mdlErrorHandle::ShowErrorMessage(L"GetEldestFile");
     return {};
   }
-  std::wstring eldest;
-  ULONGLONG eldestTime = 0;
-  for (const std::wstring& name : names) {
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!::GetFileAttributesExA(rt::AnsiPath(sDir + name).c_str(), GetFileExInfoStandard, &data)) {
-      rt::RecordWin32Error(rt::FileOp::Access);
-      mdlErrorHandle::ShowErrorMessage(L"GetEldestFile");
-      return {};
-    }
-    const ULONGLONG time =
-        (static_cast<ULONGLONG>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
-    if (eldest.empty() || time < eldestTime) {
-      eldest = sDir + name;
-      eldestTime = time;
-    }
-  }
-  return eldest;
+  // The first listed of the eldest: equal times keep the earlier entry.
+  const auto eldest = std::min_element(entries.begin(), entries.end(),
+                                       [](const rt::DirEntry& a, const rt::DirEntry& b) { return a.LastWrite < b.LastWrite; });
+  return eldest == entries.end() ? std::wstring() : sDir + eldest->Name;
 }
 
 bool CollectionToSortedArray(const rt::CollectionRef& colItems, std::vector<std::wstring>& aItems) {

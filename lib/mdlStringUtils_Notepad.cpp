@@ -57,17 +57,13 @@ HWND WaitForEditor(HANDLE process, const std::wstring& fileName) {
 // show in time: only those older than twice the wait, so that the file
 // another instance has just written for its editor stays.
 void DeleteLeftovers(const std::wstring& folder) {
-  std::vector<std::wstring> names;
-  rt::ListDir(folder + L"~untitled????.txt", rt::attr::Normal, names);
+  std::vector<rt::DirEntry> entries;
+  rt::ListDir(folder + L"~untitled????.txt", rt::attr::Normal, entries);
   FILETIME now;
   ::GetSystemTimeAsFileTime(&now);
-  const auto ticks = [](const FILETIME& t) { return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
-  for (const std::wstring& name : names) {
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (::GetFileAttributesExA(rt::AnsiPath(folder + name).c_str(), GetFileExInfoStandard, &data) &&
-        ticks(data.ftLastWriteTime) + 2ULL * kEditorWaitMs * 10000 < ticks(now))
-      rt::Kill(folder + name);
-  }
+  const uint64_t nowTime = (static_cast<uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+  for (const rt::DirEntry& entry : entries)
+    if (entry.LastWrite + 2ULL * kEditorWaitMs * 10000 < nowTime) rt::Kill(folder + entry.Name);
   rt::ClearError();
 }
 

@@ -77,26 +77,33 @@ bool ListEntries(std::wstring_view pattern, std::vector<DirEntry>& entries) {
     return RecordWin32Error(FileOp::Access, code);
   }
   do {
+    const uint64_t lastWrite =
+        (static_cast<uint64_t>(fd.ftLastWriteTime.dwHighDateTime) << 32) | fd.ftLastWriteTime.dwLowDateTime;
     std::string exact;
     if (TryToAnsi(fd.cFileName, exact, true))
-      entries.push_back({fd.cFileName, fd.dwFileAttributes, true});
+      entries.push_back({fd.cFileName, fd.dwFileAttributes, true, lastWrite});
     else if (fd.cAlternateFileName[0] && TryToAnsi(fd.cAlternateFileName, exact, true))
-      entries.push_back({fd.cAlternateFileName, fd.dwFileAttributes, false});
+      entries.push_back({fd.cAlternateFileName, fd.dwFileAttributes, false, lastWrite});
   } while (::FindNextFileW(find.get(), &fd));
+  return true;
+}
+
+bool ListDir(std::wstring_view pattern, int32_t attributes, std::vector<DirEntry>& entries) {
+  std::wstring full(pattern);
+  if (IsFolderSpec(full)) full += L"*.*";
+  if (!ListEntries(full, entries)) return false;
+  const int32_t special = attr::Hidden | attr::System | attr::Directory;
+  std::erase_if(entries, [&](const DirEntry& entry) {
+    return (ToRuntimeAttributes(entry.Attributes) & special & ~attributes) != 0;
+  });
   return true;
 }
 
 bool ListDir(std::wstring_view pattern, int32_t attributes, std::vector<std::wstring>& names) {
   names.clear();
-  std::wstring full(pattern);
-  if (IsFolderSpec(full)) full += L"*.*";
   std::vector<DirEntry> entries;
-  if (!ListEntries(full, entries)) return false;
-  const int32_t special = attr::Hidden | attr::System | attr::Directory;
-  for (DirEntry& entry : entries) {
-    int32_t a = ToRuntimeAttributes(entry.Attributes) & special;
-    if ((a & ~attributes) == 0) names.push_back(std::move(entry.Name));
-  }
+  if (!ListDir(pattern, attributes, entries)) return false;
+  for (DirEntry& entry : entries) names.push_back(std::move(entry.Name));
   return true;
 }
 

@@ -43,6 +43,7 @@ struct DirEntry {
   std::wstring Name;
   uint32_t Attributes = 0;  // the platform's FILE_ATTRIBUTE_ bits
   bool Exact = true;
+  uint64_t LastWrite = 0;  // the last write, in the platform's file time
 };
 // Every entry matching pattern, "." and ".." included; an entry whose long
 // name has no exact ANSI form and that has no short name is left out. No
@@ -64,6 +65,8 @@ FindFirstFn& FindFirst();
 // ends with "\" or ":" lists the whole folder. No match is no error. False,
 // with ErrorState() set, when the platform fails (bad name, device not ready).
 bool ListDir(std::wstring_view pattern, int32_t attributes, std::vector<std::wstring>& names);
+// The same, the whole entries (with their last-write times).
+bool ListDir(std::wstring_view pattern, int32_t attributes, std::vector<DirEntry>& entries);
 
 // The current directory as the platform reports it (no trailing backslash
 // unless it is a drive root); empty on failure.
